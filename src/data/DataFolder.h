@@ -1,0 +1,33 @@
+// Where the data folder is and the file names inside it.
+#pragma once
+
+#include <string>
+
+namespace quorvan {
+
+// The four path texts, fixed once at start-up. Every data-file path is the
+// plain concatenation of dataPath or unitDataPath and a file name, and
+// messages show paths exactly as built.
+struct DataPaths {
+    std::string dataFolder;
+    std::string dataPath;
+    std::string unitDataFolder;
+    std::string unitDataPath;
+};
+
+// From the program file's full path. On Windows the texts are the program
+// file + "\..\QuorvanData" (the system resolves "file\.."); elsewhere, where
+// "file/.." does not resolve, the program's folder + "/QuorvanData".
+DataPaths MakeDataPaths(const std::string& programFilePath);
+
+// The same texts for a data folder given directly (tests, the CLI's --data).
+DataPaths DataPathsForFolder(const std::string& dataFolder);
+
+inline constexpr const char* kOptionsFile = "Quorvan.txt";
+inline constexpr const char* kDimensionsFile = "Dimens.txt";
+inline constexpr const char* kDecimalsFile = "DecDigit.txt";
+inline constexpr const char* kDigitsFile = "TotDigit.txt";
+inline constexpr const char* kReadMeFile = "ReadMe.txt";
+inline constexpr const char* kUnitInfoFile = "UnitInfo.txt";
+
+}  // namespace quorvan

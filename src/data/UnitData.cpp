@@ -1,0 +1,99 @@
+#include "data/UnitData.h"
+
+#include "text/DataFile.h"
+#include "text/NumberText.h"
+
+namespace quorvan {
+
+DimensionList ParseDimensionList(Lines lines) {
+    CleanLines(lines);
+    DimensionList list;
+    list.names.reserve(lines.size());
+    list.files.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Text name = Trim(ExtractField(lines[i], ',', 1, 1));
+        if (StartsWith(name, '!')) {
+            list.defaultIndex = static_cast<int>(i);
+            name.erase(0, 1);  // not trimmed again: "! Mass" keeps its blank
+        }
+        Text file;
+        if (!StartsWith(name, '-')) {
+            file = Trim(ExtractField(lines[i], ',', 2, 2));
+            if (file.empty()) file = name + ".txt";
+        }
+        list.names.push_back(std::move(name));
+        list.files.push_back(UnquotePath(file));
+    }
+    if (!list.names.empty() && list.defaultIndex < 0) list.defaultIndex = 0;
+    return list;
+}
+
+UnitLineVerdict JudgeUnitLine(const Text& line, const Separators& seps, Unit* unit, char* mark) {
+    Text name = Trim(ExtractField(line, ',', 1, 1));
+    char m = 0;
+    if (StartsWith(name, '<') || StartsWith(name, '>')) {
+        m = name[0];
+        name.erase(0, 1);
+    }
+    Unit u;
+    u.name = std::move(name);
+    if (!u.IsSeparator()) {
+        Extended v = 0;
+        u.factor = Trim(ExtractField(line, ',', 2, 2));
+        u.offset = "0";
+        u.power = "1";
+        if (u.factor.empty()) return UnitLineVerdict::NoFactor;
+        if (!TryTextToNumber(u.factor, seps, v)) return UnitLineVerdict::FactorNotNumber;
+        if (v == 0) return UnitLineVerdict::FactorZero;
+        // Fields 3, 4, 5... in turn; the first empty one ends the line.
+        for (int field = 3;; ++field) {
+            Text f = Trim(ExtractField(line, ',', field, field));
+            if (f.empty()) break;
+            if (field == 3) {
+                if (!IsNumber(f, seps)) return UnitLineVerdict::OffsetNotNumber;
+                u.offset = std::move(f);
+            } else if (field == 4) {
+                if (!TryTextToNumber(f, seps, v)) return UnitLineVerdict::PowerNotNumber;
+                if (v == 0) return UnitLineVerdict::PowerZero;
+                u.power = std::move(f);
+            } else {
+                return UnitLineVerdict::FifthField;
+            }
+        }
+    }
+    if (unit) *unit = std::move(u);
+    if (mark) *mark = m;
+    return UnitLineVerdict::Accepted;
+}
+
+UnitTable ParseUnitFile(Lines lines, const Separators& seps) {
+    CleanLines(lines);
+    UnitTable table;
+    table.units.reserve(lines.size());
+    for (const Text& line : lines) {
+        Unit u;
+        char mark = 0;
+        if (JudgeUnitLine(line, seps, &u, &mark) != UnitLineVerdict::Accepted) continue;
+        table.units.push_back(std::move(u));
+        const int index = static_cast<int>(table.units.size()) - 1;
+        if (mark == '<') table.defaultFrom = index;
+        if (mark == '>') table.defaultTo = index;
+    }
+    if (!table.units.empty()) {
+        if (table.defaultFrom < 0) table.defaultFrom = 0;
+        if (table.defaultTo < 0) table.defaultTo = 0;
+    }
+    return table;
+}
+
+DimensionList LoadDimensionList(const DataPaths& paths) {
+    return ParseDimensionList(ReadDataFile(paths.dataPath + kDimensionsFile));
+}
+
+UnitTable LoadUnitFile(const DataPaths& paths, const Text& dimensionName, const Text& fileName,
+                       const Separators& seps) {
+    if (StartsWith(dimensionName, '-')) return {};
+    return ParseUnitFile(ReadDataFile(paths.unitDataPath + fileName), seps);
+}
+
+}  // namespace quorvan

@@ -1,0 +1,50 @@
+// The dimension list "Dimens.txt" and the unit files of the "UnitData" folder.
+// Readers take lines (so tests feed strings); the Load functions add the file.
+// Bad lines are skipped in silence, as users expect of a hand-edited file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/DataFolder.h"
+#include "text/Separators.h"
+#include "text/Text.h"
+
+namespace quorvan {
+
+struct DimensionList {
+    std::vector<Text> names;  // as shown in the list; a name starting with '-' is a separator entry
+    std::vector<Text> files;  // unit file relative to unitDataPath; empty for a separator entry
+    int defaultIndex = -1;    // -1 only when the list is empty
+};
+
+struct Unit {
+    Text name;
+    Text factor;  // coefficient texts as found (trimmed); empty for a separator entry
+    Text offset;
+    Text power;
+    bool IsSeparator() const { return StartsWith(name, '-'); }
+};
+
+struct UnitTable {
+    std::vector<Unit> units;
+    int defaultFrom = -1;  // -1 only when the table is empty
+    int defaultTo = -1;
+};
+
+// `lines` are the file's lines as read; both functions clean them first.
+DimensionList ParseDimensionList(Lines lines);
+UnitTable ParseUnitFile(Lines lines, const Separators& seps);
+
+// How a unit line fares with the reader; the CLI's check reports the reasons.
+enum class UnitLineVerdict { Accepted, NoFactor, FactorNotNumber, FactorZero, OffsetNotNumber, PowerNotNumber, PowerZero, FifthField };
+UnitLineVerdict JudgeUnitLine(const Text& cleanedLine, const Separators& seps, Unit* unit = nullptr, char* mark = nullptr);
+
+// Reads dataPath + "Dimens.txt"; raises "Cannot open file ..." when it cannot.
+DimensionList LoadDimensionList(const DataPaths& paths);
+
+// Reads unitDataPath + fileName unless the dimension is a separator entry.
+UnitTable LoadUnitFile(const DataPaths& paths, const Text& dimensionName, const Text& fileName,
+                       const Separators& seps);
+
+}  // namespace quorvan

@@ -1,0 +1,230 @@
+#include "text/DataFile.h"
+
+#include <filesystem>
+
+#include "text/Error.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quorvan {
+
+void ThrowCannotOpen(const std::string& path) { throw Error("Cannot open file " + path); }
+void ThrowCannotCreate(const std::string& path) { throw Error("Cannot create file " + path); }
+
+Lines SplitLines(std::string_view bytes) {
+    if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+    Lines lines;
+    size_t start = 0, i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(bytes.substr(start, i - start));
+            i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+    return lines;
+}
+
+std::string JoinLines(const Lines& lines) {
+    size_t total = 0;
+    for (const auto& l : lines) total += l.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+Lines ReadDataFile(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
+
+#ifdef _WIN32
+
+std::string ReadFileBytes(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) ThrowCannotOpen(path);
+    std::string bytes;
+    char buf[65536];
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr)) && got > 0) bytes.append(buf, got);
+    CloseHandle(h);
+    if (!ok) ThrowCannotOpen(path);
+    return bytes;
+}
+
+void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
+    auto failed = [&](WriteStep s) { return fault && fault(s, path); };
+    const std::string bytes = JoinLines(lines);
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        ThrowCannotCreate(path);
+    const std::string temp = path + std::string(kTemporaryInfix) + std::to_string(GetCurrentProcessId());
+    if (failed(WriteStep::CreateTemporary)) ThrowCannotCreate(path);
+    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) ThrowCannotCreate(path);
+    DWORD written = 0;
+    bool ok = !failed(WriteStep::WriteBytes) &&
+              (bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                 written == bytes.size()));
+    ok = ok && !failed(WriteStep::Flush) && FlushFileBuffers(h);
+    CloseHandle(h);
+    ok = ok && !failed(WriteStep::Replace) &&
+         MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        DeleteFileA(temp.c_str());
+        ThrowCannotCreate(path);
+    }
+}
+
+#else
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int release() { int f = fd_; fd_ = -1; return f; }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Follows symbolic links so that the rename replaces the file they point at,
+// not the link itself.
+std::string ResolveLinks(const std::string& path) {
+    std::filesystem::path p(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string& prefix) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), ec);
+    }
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) ThrowCannotOpen(path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotOpen(path);
+    std::string bytes;
+    if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowCannotOpen(path);
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
+    auto failed = [&](WriteStep s) { return fault && fault(s, path); };
+    const std::string bytes = JoinLines(lines);
+    const std::filesystem::path target(ResolveLinks(path));
+
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) ThrowCannotCreate(path);
+    if (exists) {
+        // The rename below would replace a file we may not write: refuse, as
+        // opening it for writing would.
+        Fd probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+        if (probe.get() < 0) ThrowCannotCreate(path);
+    }
+
+    const std::filesystem::path dir = target.parent_path();
+    const std::string prefix = "." + target.filename().string() + std::string(kTemporaryInfix);
+    RemoveStaleTemporaries(dir, prefix);
+
+    if (failed(WriteStep::CreateTemporary)) ThrowCannotCreate(path);
+    std::string temp = ((dir.empty() ? std::filesystem::path(".") : dir) / (prefix + "XXXXXX")).string();
+    Fd fd(::mkstemp(temp.data()));
+    if (fd.get() < 0) {
+        // A folder we cannot write to, holding a file we can: write it in place.
+        if (!exists || (errno != EACCES && errno != EPERM)) ThrowCannotCreate(path);
+        Fd inPlace(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        if (inPlace.get() < 0 || failed(WriteStep::WriteBytes) || !WriteAll(inPlace.get(), bytes) ||
+            failed(WriteStep::Flush) || ::fsync(inPlace.get()) != 0)
+            ThrowCannotCreate(path);
+        return;
+    }
+
+    bool ok = true;
+    if (exists) {
+        ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
+        if (ok && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) { /* keep our own owner */ }
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ok = ::fchmod(fd.get(), 0666 & ~mask) == 0;
+    }
+    ok = ok && !failed(WriteStep::WriteBytes) && WriteAll(fd.get(), bytes);
+    ok = ok && !failed(WriteStep::Flush) && ::fsync(fd.get()) == 0;
+    ok = ::close(fd.release()) == 0 && ok;
+    ok = ok && !failed(WriteStep::Replace) && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        ThrowCannotCreate(path);
+    }
+    // Make the rename itself durable.
+    Fd dirFd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+}
+
+#endif
+
+}  // namespace quorvan

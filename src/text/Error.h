@@ -1,0 +1,20 @@
+// The one exception type of the program. Its message is the exact text the
+// user sees in the error box; where the message is shown is decided only where
+// a user's event enters from the toolkit.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quorvan {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// "Cannot open file %s" and friends: the path is shown exactly as built.
+[[noreturn]] void ThrowCannotOpen(const std::string& path);
+[[noreturn]] void ThrowCannotCreate(const std::string& path);
+
+}  // namespace quorvan

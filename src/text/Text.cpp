@@ -1,0 +1,74 @@
+#include "text/Text.h"
+
+namespace quorvan {
+
+namespace {
+bool IsBlank(unsigned char c) { return c <= 32; }
+}  // namespace
+
+Text Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && IsBlank(static_cast<unsigned char>(s[e - 1]))) --e;
+    return Text(s.substr(b, e - b));
+}
+
+Text UpperAscii(std::string_view s) {
+    Text r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+Text StripComment(std::string_view line) {
+    Text t = Trim(line);
+    const size_t semi = t.find(';');
+    if (semi == Text::npos) return t;
+    return Trim(std::string_view(t).substr(0, semi));
+}
+
+void CleanLines(Lines& lines) {
+    // Stripping a line never depends on its neighbours, so deleting the empty
+    // ones while compacting gives the same list as restarting after each delete.
+    size_t kept = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Text stripped = StripComment(lines[i]);
+        if (!stripped.empty()) lines[kept++] = std::move(stripped);
+    }
+    lines.resize(kept);
+}
+
+Text ExtractField(std::string_view line, char separator, int first, int last) {
+    const bool spaceSep = separator == ' ';
+    auto endsField = [&](char c) { return c == separator || (spaceSep && c == '\t'); };
+    Text result;
+    int counter = 1;
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (first <= counter && counter <= last) result.push_back(c);
+        if (endsField(c)) {
+            ++counter;
+            if (counter > last) break;
+            if (spaceSep) {
+                ++i;
+                while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (!result.empty() && endsField(result.back())) result.pop_back();
+    return result;
+}
+
+Text UnquotePath(std::string_view value) {
+    Text r(value);
+    if (r.empty()) return r;
+    if (r.front() == '\'' || r.front() == '"') r.erase(0, 1);
+    if (!r.empty() && (r.back() == '\'' || r.back() == '"')) r.pop_back();
+    if (!r.empty() && r.back() == '\\') r.pop_back();
+    return r;
+}
+
+}  // namespace quorvan

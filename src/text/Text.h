@@ -1,0 +1,36 @@
+// Byte-string routines for the data files: trimming, comments, fields, quotes.
+// Texts are 8-bit bytes in the system code page; nothing here decodes them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvan {
+
+using Text = std::string;
+using Lines = std::vector<Text>;
+
+// Removes every byte of code 32 or less from both ends (a non-breaking space stays).
+Text Trim(std::string_view s);
+
+// Upper-cases the ASCII letters a..z only.
+Text UpperAscii(std::string_view s);
+
+// The line without its comment (from the first ';'), trimmed.
+Text StripComment(std::string_view line);
+
+// Replaces each line by its StripComment form and drops the empty ones, keeping
+// the order. Same result as a restart-from-the-top walk, in one pass.
+void CleanLines(Lines& lines);
+
+// Fields first..last of the line (numbered from 1), untrimmed. A space
+// separator also splits at tabs and takes a run of blanks as one separator.
+Text ExtractField(std::string_view line, char separator, int first, int last);
+
+// The value without a leading quote, a trailing quote and one trailing backslash.
+Text UnquotePath(std::string_view value);
+
+inline bool StartsWith(std::string_view s, char c) { return !s.empty() && s.front() == c; }
+
+}  // namespace quorvan

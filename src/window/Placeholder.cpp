@@ -1,0 +1,1 @@
+// The window arrives with its own issue; this keeps the library non-empty.
