@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <boost/multiprecision/cpp_int.hpp>
 
@@ -113,21 +114,67 @@ bool ScaleFast(std::uint64_t m, int e, int s, Scaled& out) {
     return false;
 }
 
+using boost::multiprecision::cpp_int;
+
+// 10^(16 j) for every j that the extended range can ask for, built once on
+// first use, so a far-out value costs a few linear steps instead of a power.
+constexpr int kPowerStep = 16;
+constexpr int kPowerSteps = 5100 / kPowerStep;
+const cpp_int& PowerOfTenStep(int j) {
+    static const std::vector<cpp_int> table = [] {
+        std::vector<cpp_int> t;
+        t.reserve(kPowerSteps);
+        cpp_int p = 1;
+        for (int i = 0; i < kPowerSteps; ++i) {
+            t.push_back(p);
+            p *= static_cast<std::uint64_t>(kPow10.v[kPowerStep]);
+        }
+        return t;
+    }();
+    return table[static_cast<size_t>(j)];
+}
+
+// v * 10^n exactly, for a 64-bit v.
+cpp_int TimesPowerOfTen(std::uint64_t v, int n) {
+    const U128 small = static_cast<U128>(v) * kPow10.v[n % kPowerStep];  // below 2^114
+    cpp_int r = static_cast<std::uint64_t>(small >> 64);
+    r <<= 64;
+    r += static_cast<std::uint64_t>(small);
+    if (n / kPowerStep < kPowerSteps) return r * PowerOfTenStep(n / kPowerStep);
+    return r * boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(n - n % kPowerStep));
+}
+
 // Any finite value, however far out: exact big-integer arithmetic.
 Scaled ScaleExact(std::uint64_t m, int e, int s) {
-    using boost::multiprecision::cpp_int;
-    cpp_int num = m, den = 1;
-    if (e > 0) num <<= e;
-    if (e < 0) den <<= -e;
-    if (s > 0) num *= boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(s));
-    if (s < 0) den *= boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(-s));
-    cpp_int q, r;
-    boost::multiprecision::divide_qr(num, den, q, r);
+    using boost::multiprecision::bit_test;
+    using boost::multiprecision::lsb;
+    using boost::multiprecision::msb;
     Scaled out;
-    out.fits = q <= cpp_int(~std::uint64_t{0});
+    cpp_int q;
+    if (s >= 0) {
+        // A power-of-two denominator: the rest is read off the dropped bits.
+        cpp_int num = TimesPowerOfTen(m, s);
+        out.rest = -1;
+        if (e >= 0) {
+            num <<= e;
+        } else {
+            const unsigned shift = static_cast<unsigned>(-e);
+            if (num != 0 && bit_test(num, shift - 1)) out.rest = lsb(num) < shift - 1 ? 1 : 0;
+            num >>= shift;
+        }
+        q = std::move(num);
+    } else {
+        cpp_int num = m;
+        cpp_int den = TimesPowerOfTen(1, -s);
+        if (e > 0) num <<= e;
+        if (e < 0) den <<= -e;
+        cpp_int r;
+        boost::multiprecision::divide_qr(num, den, q, r);
+        r <<= 1;
+        out.rest = r < den ? -1 : (r == den ? 0 : 1);
+    }
+    out.fits = q == 0 || msb(q) < 64;
     if (out.fits) out.q = static_cast<std::uint64_t>(q);
-    r <<= 1;
-    out.rest = r < den ? -1 : (r == den ? 0 : 1);
     return out;
 }
 
