@@ -39,7 +39,8 @@ struct Scaled {
     int rest = 0;
 };
 
-// The rest of n / 2^shift against one half, for a 192-bit n and 1 <= shift < 192.
+// A 192-bit whole number (three 64-bit limbs, lowest first), divided by a
+// power of two by reading its bits.
 struct Wide {
     std::uint64_t limb[3] = {0, 0, 0};
     bool Bit(int i) const { return (limb[i / 64] >> (i % 64)) & 1; }

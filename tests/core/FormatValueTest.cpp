@@ -4,7 +4,6 @@
 #include <clocale>
 #include <cstdio>
 #include <limits>
-#include <locale.h>
 #include <random>
 #include <string>
 
@@ -160,12 +159,11 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatValueTest, testing::Combine(testing::Valu
 // glibc's "%.17Le" is correctly rounded (ties to even); only the test may use it,
 // and only under the C locale.
 std::string ReferenceScientific18(Extended value) {
-    locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    locale_t previous = uselocale(c);
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17Le", value);
-    uselocale(previous);
-    freelocale(c);
+    std::setlocale(LC_NUMERIC, previous.c_str());
     std::string s(buf);
     const size_t e = s.find('e');
     const int exponent = std::stoi(s.substr(e + 1));
