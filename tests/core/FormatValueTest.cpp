@@ -1,6 +1,7 @@
 // The result text in its four forms, and the exact 18-digit rounding behind it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <limits>
@@ -208,6 +209,24 @@ TEST(Exact18Digits, TiesAtTheEighteenthDigitGoToEven) {
         ExpectAgreesWithReference(static_cast<Extended>(n));
         if (n < 1800000000000000000ULL) ExpectAgreesWithReference(static_cast<Extended>(n) * 10);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Arguments no caller passes still give a sound text of bounded length.
+TEST(FormatValueArguments, OddPrecisionAndDigitsNeverFail) {
+    const Separators seps = Separators::From(",", "\xe2\x80\xaf");
+    const int counts[] = {INT_MIN, -19, -1, 0, 1, 3, 4, 19, 40, INT_MAX};
+    for (Extended v : {0.0L, -1234.5L, 9.99999999999999999999L, 1E-30L, -1E30L, Limits::max(), Limits::min()})
+        for (FormatMode mode : {FormatMode::Auto, FormatMode::Scientific, FormatMode::Fixed, FormatMode::Grouped})
+            for (int precision : counts)
+                for (int digits : counts) {
+                    const Text s = FormatValue(v, mode, precision, digits, seps);
+                    EXPECT_FALSE(s.empty());
+                    EXPECT_LT(s.size(), 80u) << s;
+                }
 }
 
 }  // namespace
