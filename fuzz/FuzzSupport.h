@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@
             std::abort();                                                            \
         }                                                                            \
     } while (0)
+
+// An x87 80-bit value from ten raw bytes (64-bit significand with its explicit
+// integer bit, then sign and 15-bit exponent): every pattern, NaNs, infinities,
+// denormals and the pseudo-denormal and unnormal encodings included.
+inline long double ExtendedFromBytes(const uint8_t* bytes) {
+    static_assert(sizeof(long double) >= 10, "an 80-bit long double is assumed");
+    long double x = 0;
+    std::memcpy(&x, bytes, 10);
+    return x;
+}
 
 // Takes bytes off the front of the input for parameters, the rest is the text.
 class FuzzInput {
