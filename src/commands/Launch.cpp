@@ -86,11 +86,18 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     return args;
 }
 
-std::string FileProgramCommandLine(const std::string& program, const std::string& path) {
-    // Unquoted, a path under "C:\Program Files" would reach every viewer but
-    // Notepad as several arguments.
-    const bool needsQuotes = path.find_first_of(" \t") != std::string::npos;
-    return program + " " + (needsQuotes ? "\"" + path + "\"" : path);
+namespace {
+
+// Unquoted, a path under "C:\Program Files" would reach every viewer but
+// Notepad as several arguments.
+std::string QuotedIfBlank(const std::string& text) {
+    return text.find_first_of(" \t") != std::string::npos ? "\"" + text + "\"" : text;
+}
+
+}  // namespace
+
+std::string FileProgramCommandLine(const std::string& program, const std::string& path, bool programIsFile) {
+    return (programIsFile ? QuotedIfBlank(program) : program) + " " + QuotedIfBlank(path);
 }
 
 LaunchFailure LaunchFailureMessage(FileProgram which, ResultCode code, const std::string& program) {
@@ -109,7 +116,9 @@ namespace {
 
 std::optional<LaunchFailure> OpenWith(FileProgram which, const std::string& program, const std::string& path) {
 #ifdef _WIN32
-    const ResultCode code = RunProgram(FileProgramCommandLine(program, path), 0);
+    const DWORD attributes = GetFileAttributesA(program.c_str());
+    const bool programIsFile = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const ResultCode code = RunProgram(FileProgramCommandLine(program, path, programIsFile), 0);
 #else
     const ResultCode code = RunProgram(FileProgramArguments(program, path), 0);
 #endif

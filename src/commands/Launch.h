@@ -70,8 +70,12 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // The Windows command line that starts `program` on `path`: the program text
 // as the options file gives it, one blank, and the path, quoted when it holds
-// a blank or a tab so that it reaches the program as one argument.
-std::string FileProgramCommandLine(const std::string& program, const std::string& path);
+// a blank or a tab so that it reaches the program as one argument. When
+// `programIsFile` (the whole value names an existing file) and it holds a
+// blank, the program is quoted too: the options reader strips the user's
+// quotes, and "C:\Program Files\..." unquoted would reach the program as
+// extra arguments.
+std::string FileProgramCommandLine(const std::string& program, const std::string& path, bool programIsFile);
 
 enum class FileProgram { Viewer, Editor };
 

@@ -58,15 +58,27 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"p \"open ended", {"p", "open ended"}},
         SplitRow{"p $(rm -rf x) `y` ;z", {"p", "$(rm", "-rf", "x)", "`y`", ";z"}}));
 
-TEST(FileProgramCommandLine, QuotesAPathWithBlanksOnly) {
-    EXPECT_EQ(FileProgramCommandLine("Notepad", "C:\\Program Files\\Quorvan\\QuorvanData\\ReadMe.txt"),
-              "Notepad \"C:\\Program Files\\Quorvan\\QuorvanData\\ReadMe.txt\"");
-    EXPECT_EQ(FileProgramCommandLine("Notepad", "C:\\Quorvan\\QuorvanData\\ReadMe.txt"),
-              "Notepad C:\\Quorvan\\QuorvanData\\ReadMe.txt");
-    EXPECT_EQ(FileProgramCommandLine("Notepad", "C:\\Tab\there\\x.txt"), "Notepad \"C:\\Tab\there\\x.txt\"");
+TEST(FileProgramCommandLine, QuotesPathsWithBlanks) {
+    struct Row {
+        std::string program;
+        bool programIsFile;
+        std::string path;
+        std::string line;
+    };
+    const std::vector<Row> rows = {
+        {"Notepad", false, "C:\\Program Files\\Quorvan\\QuorvanData\\ReadMe.txt",
+         "Notepad \"C:\\Program Files\\Quorvan\\QuorvanData\\ReadMe.txt\""},
+        {"Notepad", false, "C:\\Quorvan\\QuorvanData\\ReadMe.txt", "Notepad C:\\Quorvan\\QuorvanData\\ReadMe.txt"},
+        {"Notepad", false, "C:\\Tab\there\\x.txt", "Notepad \"C:\\Tab\there\\x.txt\""},
+        // A program value with blanks is quoted only when it names one file as a whole.
+        {"C:\\Program Files\\Ed\\ed.exe", true, "C:\\x.txt", "\"C:\\Program Files\\Ed\\ed.exe\" C:\\x.txt"},
+        {"ed.exe -n", false, "C:\\x.txt", "ed.exe -n C:\\x.txt"},
+        {"C:\\Tools\\ed.exe", true, "C:\\x.txt", "C:\\Tools\\ed.exe C:\\x.txt"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(FileProgramCommandLine(r.program, r.path, r.programIsFile), r.line);
     // Whatever the path, the Windows rules give it back as one argument.
-    EXPECT_EQ(SplitCommandLine(FileProgramCommandLine("\"C:\\My Tools\\v.exe\" /a", "C:\\A B\\c d.txt")),
-              (Args{"C:\\My Tools\\v.exe", "/a", "C:\\A B\\c d.txt"}));
+    EXPECT_EQ(SplitCommandLine(FileProgramCommandLine("C:\\My Tools\\v.exe", "C:\\A B\\c d.txt", true)),
+              (Args{"C:\\My Tools\\v.exe", "C:\\A B\\c d.txt"}));
 }
 
 TEST(LaunchFailureMessage, NamesTheProgramAndTheOptionsFile) {
@@ -139,10 +151,13 @@ TEST(FolderExists, TellsFoldersFromFilesAndMissingPaths) {
     EXPECT_FALSE(FolderExists(folder));
 }
 
-#ifndef _WIN32
-
 // ---------------------------------------------------------------------------
-// Starting real processes (POSIX). The stand-in program records its arguments.
+// Starting real processes. The stand-in program records its arguments.
+
+#ifdef _WIN32
+constexpr char kPathListSeparator = ';';
+#else
+constexpr char kPathListSeparator = ':';
 
 // Children of this process, and which of them are zombies.
 struct Children {
@@ -169,30 +184,37 @@ Children OurChildren() {
     }
     return c;
 }
+#endif
 
 class LaunchProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         record_ = (tmp.path() / "record").string();
         recordEnv_.emplace("QUORVAN_ARGV_RECORD", record_);
-        // The stand-in copied under names with blanks, in a folder with blanks.
+        const fs::path original = fs::path(QUORVAN_ARGV_RECORDER).make_preferred();
+        helper = original.string();
+        helperFolder = original.parent_path().string();
+        // The stand-in copied under a name with a blank, in a folder with a blank.
         blankFolder = (tmp.path() / "My Tools").string();
         fs::create_directories(blankFolder);
-        blankHelper = blankFolder + "/argv recorder";
-        fs::copy_file(QUORVAN_ARGV_RECORDER, blankHelper);
+        blankHelper = (fs::path(blankFolder) / ("argv recorder" + original.extension().string())).string();
+        fs::copy_file(original, blankHelper);
         fs::permissions(blankHelper, fs::perms::owner_all);
-        helperFolder = fs::path(QUORVAN_ARGV_RECORDER).parent_path().string();
+        const char* oldPath = std::getenv("PATH");
+        searchPath_.emplace("PATH", helperFolder + kPathListSeparator + blankFolder + kPathListSeparator +
+                                        (oldPath ? oldPath : ""));
     }
 
     // The arguments the stand-in recorded, once it has run (nullopt if it never did).
-    std::optional<Args> Recorded(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
-        const auto until = std::chrono::steady_clock::now() + patience;
+    std::optional<Args> Recorded() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!fs::exists(record_)) {
             if (std::chrono::steady_clock::now() > until) return std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         std::ifstream in(record_, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
         fs::remove(record_);
         Args args;
         for (size_t start = 0, nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1)
@@ -201,28 +223,35 @@ protected:
     }
 
     test::TempFolder tmp;
-    std::string blankFolder, blankHelper, helperFolder;
+    std::string helper, helperFolder, blankFolder, blankHelper;
     std::string record_;
-    std::optional<ScopedEnv> recordEnv_;
+    std::optional<ScopedEnv> recordEnv_, searchPath_;
 };
 
 TEST_F(LaunchProcessTest, ViewerAndEditorGetThePathAsOneArgument) {
-    const std::string path = (tmp.path() / "Quorvan Data/Read Me $HOME `id` 'q\" ;x.txt").string();
-    const char* oldPath = std::getenv("PATH");
-    ScopedEnv searchPath("PATH", helperFolder + ":" + blankFolder + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
-
     struct Row {
         std::string program;  // the FileViewer / FileEditor value as the options reader stores it
         Args expectedBeforePath;
     };
+#ifdef _WIN32
+    const std::string path = (tmp.path() / "Quorvan Data\\Read Me & more.txt").string();
     const std::vector<Row> rows = {
-        {QUORVAN_ARGV_RECORDER, {}},
-        {blankHelper, {}},                                   // its own path holds a blank
-        {"argv recorder", {}},                               // found on PATH, blank and all
-        {"argv_recorder --new", {"--new"}},                  // a value with arguments
-        {"\"" + blankHelper + "\" -n", {"-n"}},              // quoted program, then arguments
+        {helper, {}},
+        {blankHelper, {}},                       // its own path holds a blank, unquoted as stored
+        {"argv_recorder --new", {"--new"}},      // found on PATH, with an argument
+        {"\"" + blankHelper + "\" -n", {"-n"}},  // quoted program, then arguments
+    };
+#else
+    const std::string path = (tmp.path() / "Quorvan Data/Read Me $HOME `id` 'q\" ;x.txt").string();
+    const std::vector<Row> rows = {
+        {helper, {}},
+        {blankHelper, {}},                                                 // its own path holds a blank
+        {"argv recorder", {}},                                             // found on PATH, blank and all
+        {"argv_recorder --new", {"--new"}},                                // a value with arguments
+        {"\"" + blankHelper + "\" -n", {"-n"}},                            // quoted program, then arguments
         {"argv_recorder $(touch pwned) ;x", {"$(touch", "pwned)", ";x"}},  // no shell ever
     };
+#endif
     for (const Row& row : rows) {
         SCOPED_TRACE(row.program);
         Args expected = row.expectedBeforePath;
@@ -235,7 +264,22 @@ TEST_F(LaunchProcessTest, ViewerAndEditorGetThePathAsOneArgument) {
     EXPECT_FALSE(fs::exists("pwned"));
 }
 
-TEST_F(LaunchProcessTest, MissingOrUnusableProgramsAreReportedWithTheSystemErrorNumber) {
+TEST_F(LaunchProcessTest, MissingProgramIsReportedWithErrorTwo) {
+    const std::optional<LaunchFailure> edit = EditFile("quorvan-no-such-editor", "x.txt");
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_EQ(edit->title, "Edit file");
+    EXPECT_EQ(edit->text.rfind("Error 2 trying to run file editor program: quorvan-no-such-editor\r\n\r\n", 0), 0u)
+        << edit->text;
+    const std::optional<LaunchFailure> view = ViewFile("quorvan-no-such-viewer", "x.txt");
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->title, "View file");
+    EXPECT_EQ(view->text.rfind("Error 2 trying to run file viewer program: quorvan-no-such-viewer\r\n\r\n", 0), 0u)
+        << view->text;
+}
+
+#ifndef _WIN32
+
+TEST_F(LaunchProcessTest, UnusableProgramsAreReportedWithTheSystemErrorNumber) {
     tmp.Write("notes.txt", "not a program");
     const std::string notExecutable = (tmp.path() / "notes.txt").string();
     struct Row {
@@ -243,7 +287,6 @@ TEST_F(LaunchProcessTest, MissingOrUnusableProgramsAreReportedWithTheSystemError
         ResultCode code;
     };
     const std::vector<Row> rows = {
-        {"quorvan-no-such-editor", 2},
         {"/nonexistent folder/ed", 2},
         {"quorvan-no-such-editor --new", 2},
         {"\"\" -x", 2},  // no program at all: the file is never run in its place
@@ -253,7 +296,6 @@ TEST_F(LaunchProcessTest, MissingOrUnusableProgramsAreReportedWithTheSystemError
         SCOPED_TRACE(row.program);
         const std::optional<LaunchFailure> failure = EditFile(row.program, notExecutable);
         ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(failure->title, "Edit file");
         EXPECT_EQ(failure->text.rfind("Error " + std::to_string(row.code) + " trying to run file editor program: " +
                                           row.program + "\r\n\r\n",
                                       0),
@@ -261,15 +303,11 @@ TEST_F(LaunchProcessTest, MissingOrUnusableProgramsAreReportedWithTheSystemError
             << failure->text;
         EXPECT_EQ(OurChildren().all, 0);
     }
-    const std::optional<LaunchFailure> view = ViewFile("quorvan-no-such-viewer", "x");
-    ASSERT_TRUE(view.has_value());
-    EXPECT_EQ(view->title, "View file");
-    EXPECT_EQ(view->text.rfind("Error 2 trying to run file viewer program: quorvan-no-such-viewer", 0), 0u);
 }
 
 TEST_F(LaunchProcessTest, ProgramThatExitsAtOnceLeavesNoDefunctChild) {
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(ViewFile(QUORVAN_ARGV_RECORDER, "x"), std::nullopt);
+        ASSERT_EQ(ViewFile(helper, "x"), std::nullopt);
         ASSERT_TRUE(Recorded().has_value());
     }
     // The programs have run and ended; none of them (nor any helper process) is
@@ -284,7 +322,7 @@ TEST_F(LaunchProcessTest, ProgramThatExitsAtOnceLeavesNoDefunctChild) {
 
 TEST_F(LaunchProcessTest, RunProgramWaitsOnlyWhenAsked) {
     // Waiting until the program ends: its record is there on return.
-    EXPECT_EQ(RunProgram({QUORVAN_ARGV_RECORDER, "waited"}, kWaitForever), 0u);
+    EXPECT_EQ(RunProgram({helper, "waited"}, kWaitForever), 0u);
     EXPECT_TRUE(fs::exists(record_));
     EXPECT_EQ(Recorded(), (Args{"waited"}));
     // A wait that runs out while the program still runs is no failure.
@@ -314,8 +352,17 @@ TEST(FileProgramArguments, WholeValueNamingAnExecutableIsNotSplit) {
     // Not executable: split by the quoting rules.
     fs::permissions(odd, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(NamesExecutable(odd));
+    EXPECT_EQ(FileProgramArguments(odd, "f"), (Args{(tmp.path() / "My").string(), "Editor/ed", "-n", "f"}));
     EXPECT_FALSE(NamesExecutable((tmp.path() / "My Editor").string()));  // a folder is no program
     EXPECT_EQ(FileProgramArguments("", "f"), Args{});
+}
+
+#else
+
+TEST_F(LaunchProcessTest, RunProgramWaitsWhenAsked) {
+    EXPECT_EQ(RunProgram("\"" + blankHelper + "\" waited", kWaitForever), 0u);
+    EXPECT_TRUE(fs::exists(record_));
+    EXPECT_EQ(Recorded(), (Args{"waited"}));
 }
 
 #endif
