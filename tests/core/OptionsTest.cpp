@@ -86,8 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"quotesOnlyGiveEmptyProgram", {"FileEditor = \"\""}, true, false, 2, "viewer", ""},
         OptionCase{"otherKeysIgnored", {"Colour = red", "AutoCalcX = N", "= Y", "AUTO CALC = N"}, true, false, 2,
                    "viewer", "editor"},
-        // Only a..z are upper-cased: a key with a non-ASCII letter never matches.
-        OptionCase{"nonAsciiKeyNoMatch", {"Autoc\xc3\xa1lc = N", "Form\xe1t = S"}, true, false, 2, "viewer", "editor"}),
+        // Only a..z are upper-cased: a dotless i (which full Unicode casing turns
+        // into I) and a Latin-1 byte leave the key unmatched.
+        OptionCase{"nonAsciiKeyNoMatch", {"F\xc4\xb1leViewer = x", "autocalc\xa0 = N", "Form\xe1t = S"}, true, false, 2,
+                   "viewer", "editor"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(OptionsFile, ReadsFromTheDataFolderAndReportsAMissingFile) {
