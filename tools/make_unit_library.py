@@ -16,6 +16,7 @@ derived and re-derived when a definition changes.
 """
 import os
 import sys
+import textwrap
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -58,7 +59,8 @@ def main():
             text = f.read()
         listing = []
         for label, ds in GROUPS:
-            listing.append(f"  {label}: " + ", ".join(d.title for d in ds))
+            listing += textwrap.wrap(f"{label}: " + ", ".join(d.title for d in ds), 76,
+                                     initial_indent="  ", subsequent_indent="      ")
         text = text.replace("@DIMENSIONS@", "\n".join(listing))
         text = text.replace("@COUNTS@", f"{len(dims)} dimensions and {unit_count} units")
         writers.write_lines(os.path.join(DATA, "ReadMe.txt"), text.split("\n"))

@@ -1,5 +1,6 @@
 """Writes the library files: CR LF line ends, UTF-8 without a byte-order mark."""
 import os
+import textwrap
 
 from unitlib import SOURCES, Separator, Unit, number_text
 
@@ -78,6 +79,9 @@ def dimens_lines(groups, default_title):
 
 def unit_info_lines(groups, intro):
     out = list(intro)
+    out += ["", "Sources (the key in brackets after each definition):"]
+    for key, text in SOURCES.items():
+        out += textwrap.wrap(f"[{key}] {text}", 78, initial_indent="  ", subsequent_indent="        ")
     for label, dims in groups:
         out += ["", "=" * 78, label.upper(), "=" * 78]
         for d in dims:
@@ -89,10 +93,8 @@ def unit_info_lines(groups, intro):
                 if isinstance(e, Separator):
                     out += ["", f"  {e.name.strip('- ')}:"]
                     continue
-                out.append(f"  {e.name}")
-                out.append(f"      {e.define}")
-                src = SOURCES.get(e.source, e.source)
-                out.append(f"      Source: {src}" + (f"; {e.note}" if e.note else ""))
+                text = f"{e.name}: {e.define}" + (f" ({e.note})" if e.note else "") + f" [{e.source}]"
+                out += textwrap.wrap(text, 78, initial_indent="    ", subsequent_indent="        ")
     return out
 
 
