@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates Quorvan's shipped unit library from exact definitions.
 
-    python3 tools/make_unit_library.py
+    python3 tools/make_unit_library.py          (re)writes the files
+    python3 tools/make_unit_library.py --check  only compares them
 
 writes dist/QuorvanData/Dimens.txt, dist/QuorvanData/UnitData/*.txt,
 dist/QuorvanData/UnitInfo.txt, dist/QuorvanData/ReadMe.txt (from
@@ -65,11 +66,43 @@ def main():
         text = text.replace("@COUNTS@", f"{len(dims)} dimensions and {unit_count} units")
         writers.write_lines(os.path.join(DATA, "ReadMe.txt"), text.split("\n"))
     ref = os.path.join(ROOT, "tests", "data_library", "reference.txt")
-    os.makedirs(os.path.dirname(ref), exist_ok=True)
-    with open(ref, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(writers.reference_lines(dims)) + "\n")
+    writers.write_lines(ref, writers.reference_lines(dims), newline="\n")
+
+    if "--check" in sys.argv[1:]:
+        return check_outputs(dims)
+    for path, data in writers.OUTPUT.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
     print(f"{len(dims)} dimensions, {unit_count} units")
+    return 0
+
+
+def check_outputs(dims):
+    """Whether the shipped files are exactly what the definitions give, so a
+    hand edit of a shipped file is not lost at the next regeneration and the
+    test's reference mapping is never stale."""
+    stale = []
+    for path, data in writers.OUTPUT.items():
+        try:
+            with open(path, "rb") as f:
+                same = f.read() == data
+        except OSError:
+            same = False
+        if not same:
+            stale.append(os.path.relpath(path, ROOT))
+    generated = {os.path.join(DATA, "UnitData", d.file) for d in dims}
+    for name in os.listdir(os.path.join(DATA, "UnitData")):
+        if os.path.join(DATA, "UnitData", name) not in generated:
+            stale.append(f"{os.path.join('dist', 'QuorvanData', 'UnitData', name)} (not generated)")
+    for path in stale:
+        print(f"differs from tools/make_unit_library.py: {path}")
+    if stale:
+        print("Change the definitions in tools/library.py and run python3 tools/make_unit_library.py.")
+        return 1
+    print("shipped unit library matches its definitions")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -5,12 +5,19 @@ import textwrap
 from unitlib import SOURCES, Separator, Unit, number_text
 
 
-def write_lines(path, lines):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    data = "".join(line.rstrip() + "\r\n" for line in lines).encode("utf-8")
+# Every file the generator makes, by path, as bytes. main() either writes them
+# or (with --check) compares them with the files on disk.
+OUTPUT = {}
+
+
+def file_bytes(lines, newline="\r\n"):
+    data = "".join(line.rstrip() + newline for line in lines).encode("utf-8")
     assert not data.startswith(b"\xef\xbb\xbf")
-    with open(path, "wb") as f:
-        f.write(data)
+    return data
+
+
+def write_lines(path, lines, newline="\r\n"):
+    OUTPUT[path] = file_bytes(lines, newline)
 
 
 def unit_file_lines(dim):
