@@ -82,7 +82,7 @@ def decimal_text(x, digits=15):
         return "0"
     sign = "-" if x < 0 else ""
     x = abs(x)
-    if x < F(1, 10**5) or x >= 10**15:
+    if x < F(1, 10**5) or x >= 10**7:
         return sign + scientific_text(x, digits)
     e = 0
     while F(10) ** e > x:
