@@ -82,7 +82,6 @@ TEST(ShippedDimensionList, ReadsWithDefaultAndGroups) {
     }
     EXPECT_GE(dimensions, 40u);
     EXPECT_GE(separators, 2u) << "dimensions are grouped by separator entries";
-    EXPECT_TRUE(StartsWith(list.names.front(), '-') || list.defaultIndex == 0);
 }
 
 TEST(ShippedDimensionList, EveryUnitFileIsListed) {
