@@ -48,10 +48,12 @@ def main():
         "",
         f"{len(dims)} dimensions, {unit_count} units. For each dimension: its unit file, its",
         "base unit (the unit with factor 1) and, for each unit, its definition and",
-        "the document it comes from. Definitions marked 'exactly' are exact by",
-        "definition; the factors in the unit files carry 21 significant digits of",
-        "them (all digits when fewer suffice). Units resting on measured constants",
-        "say so; their values are the current CODATA or IAU ones.",
+        "the document it comes from (the key in brackets, explained below).",
+        "",
+        "Every definition is exact unless it says 'measured', 'by convention' or",
+        "gives a value 'with ...'; the factors in the unit files carry 21",
+        "significant digits of the exact value (all digits when fewer suffice).",
+        "Measured values are the current CODATA (2022) and IAU ones.",
     ]
     writers.write_lines(os.path.join(DATA, "UnitInfo.txt"), writers.unit_info_lines(GROUPS, intro))
     template = os.path.join(ROOT, "tools", "ReadMe.template.txt")
