@@ -265,6 +265,7 @@ struct Reference {
     struct Row {
         std::string expression;
         double tolerance = 1e-14;
+        std::string why;  // why a measured unit may differ by more
     };
     std::map<std::string, Row> units;
 };
@@ -288,6 +289,7 @@ std::map<std::string, Reference> LoadReference() {
         if (!current || cols.size() < 2) continue;
         Reference::Row row{cols[1]};
         if (cols.size() > 2) row.tolerance = std::stod(cols[2]);
+        if (cols.size() > 3) row.why = cols[3];
         current->units[cols[0]] = row;
     }
     return ref;
@@ -371,7 +373,9 @@ TEST_P(ShippedUnitFile, AgreesWithGnuUnits) {
         const long double theirs = *answers[i];
         EXPECT_LE(std::fabs(static_cast<long double>(ours) - theirs), c.row->tolerance * std::fabs(theirs))
             << d.file << ": " << c.x << " " << c.unit->name << " gives " << static_cast<double>(ours)
-            << " base units here and " << *answers[i] << " in GNU units (" << queries[i].have << ")";
+            << " base units here and " << *answers[i] << " in GNU units (" << queries[i].have
+            << "), allowed relative difference " << c.row->tolerance << (c.row->why.empty() ? "" : ": ")
+            << c.row->why;
     }
 }
 
