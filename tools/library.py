@@ -151,6 +151,8 @@ M.lin("Scruple (apothecaries')", 20 * GRAIN, "scruple", "1 scruple = 20 gr exact
 M.lin("Dram (apothecaries')", 60 * GRAIN, "apdram", "1 apothecaries' dram = 60 gr exactly", "H44")
 M.sep("Other")
 M.lin("Tola", 180 * GRAIN, "tola", "1 tola = 180 gr = 11.6638038 g exactly", "trad")
+M.lin("Jin / catty (China)", F(1, 2), "500 g", "1 jin = 500 g exactly (PRC market unit)", "trad")
+M.lin("Liang / tael (China)", F(1, 20), "50 g", "1 liang = 50 g exactly (PRC market unit)", "trad")
 M.sep("Atomic and astronomical (measured)")
 M.lin("Dalton / atomic mass unit (Da)", DALTON, "dalton", "1 Da = 1.66053906892E-27 kg (measured)", "CODATA", tol=TOL_CODATA)
 M.lin("Earth mass", EARTH_MASS, "earthmass", "GM(Earth) 3.986004E14 m³/s² / G 6.67430E-11 (measured)", "IAU-nom", tol=TOL_EARTH)
@@ -246,6 +248,7 @@ V.lin("Cubic decimetre (dm³)", F(1, 1000), "dm^3", "1 dm³ = 1 L exactly")
 V.lin("Cubic centimetre (cm³)", F(1, 10**6), "cm^3", "1 cm³ = 1 mL exactly")
 V.lin("Cubic millimetre (mm³)", F(1, 10**9), "mm^3", "1 mm³ = 1 µL exactly")
 V.sep("Litre")
+V.lin("Kilolitre (kL)", 1000 * LITRE, "kiloliter", "1 kL = 1000 L = 1 m³ exactly", "SI-acc")
 V.lin("Hectolitre (hL)", 100 * LITRE, "hectoliter", "1 hL = 100 L exactly", "SI-acc")
 V.lin("Litre (L)", LITRE, "liter", "1 L = 1 dm³ exactly (CGPM 1964)", "SI-acc", mark="<")
 V.lin("Decilitre (dL)", LITRE / 10, "deciliter", "1 dL = 0.1 L", "SI-acc")
@@ -642,6 +645,11 @@ De.lin("Pound per UK gallon", POUND / UK_GALLON, "lb/brgallon", "1 lb/gal(UK) = 
 De.lin("Ounce per US gallon", OUNCE / US_GALLON, "oz/gallon", "1 oz/gal(US) = 1/16 lb/gal(US) exactly", "NIST")
 De.lin("Slug per cubic foot (slug/ft³)", LBF / FOOT / FOOT ** 3, "slug/ft^3", "1 slug/ft³ = 515.378818... kg/m³", "NIST")
 De.lin("Short ton per cubic yard", 2000 * POUND / YARD ** 3, "shortton/yard^3", "1 short ton/yd³ = 2000 lb/yd³ exactly", "NIST")
+De.sep("Relative scales")
+De.lin("Specific gravity (water = 1000 kg/m³)", 1000, "1000 kg/m^3", "SG = q / 1000 kg/m³", "ISO")
+De.coef("Degree API (petroleum)", F("141.5") * F("999.016"), F("-131.5"), -1,
+        "141.5/(({x}) + 131.5) * 999.016 kg/m^3",
+        "°API = 141.5 / SG - 131.5 with SG against water of 999.016 kg/m³ at 60 °F (API MPMS 11.1)", "trad")
 
 # ---- Volume flow ---------------------------------------------------------------
 vflow = Dimension("Volume flow", "VolumeFlow.txt", "cubic metre per second (m³/s)", "m³/s", "m^3/s")
