@@ -6,6 +6,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -143,12 +144,54 @@ QColor GroupBox::CaptionColor() const {
     return captionColor_.isValid() ? captionColor_ : palette().color(QPalette::WindowText);
 }
 
+// The classic group box: an etched frame whose top line runs through the
+// middle of the caption, so the designed places of the controls inside fit.
 void GroupBox::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    if (captionColor_.isValid()) option.textColor = captionColor_;
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    const QRect frame = rect().adjusted(0, top, -2, -2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+
+    const QString caption = title();
+    if (caption.isEmpty()) return;
+    const QRect captionRect(8, 0, metrics.horizontalAdvance(caption), metrics.height());
+    painter.fillRect(captionRect, palette().color(QPalette::Button));
+    painter.setPen(isEnabled() ? CaptionColor() : palette().color(QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}
+
+FlatButton::FlatButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FlatButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (isDown()) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else if (underMouse() && isEnabled()) {
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    const QFontMetrics metrics(font());
+    const QString caption = text();
+    QString shown = caption;
+    shown.remove(QLatin1Char('&'));
+    const int needed = metrics.horizontalAdvance(shown) + 2;
+    QRect area = rect();
+    if (needed > area.width() && needed > 0) {
+        const qreal squeeze = static_cast<qreal>(area.width()) / needed;
+        painter.scale(squeeze, 1.0);
+        area.setWidth(needed);
+    }
+    if (isDown()) area.translate(1, 1);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent) {

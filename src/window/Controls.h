@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QValidator>
 
 #include "text/Text.h"
@@ -84,6 +85,17 @@ protected:
 
 private:
     QColor captionColor_;  // invalid: the style's own colour
+};
+
+// A flat button that takes no focus, its caption drawn edge to edge (and
+// squeezed rather than cut when the font runs wider than the design).
+class FlatButton : public QPushButton {
+    Q_OBJECT
+public:
+    FlatButton(const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A label that sizes itself to its plain text, cut at a maximum width. Its

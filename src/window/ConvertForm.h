@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "data/DataFolder.h"
 #include "text/Separators.h"
@@ -235,6 +236,10 @@ public:
 
     static const QColor kRed;
 
+    // Called with a handler's name as each event handler starts; for tests
+    // that count how often the event rules run a handler.
+    std::function<void(std::string_view)> HandlerTrace;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -242,6 +247,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Trace(std::string_view handler) const {
+        if (HandlerTrace) HandlerTrace(handler);
+    }
     void BuildDesign();
     void BuildMenus();
     void ConnectEvents();

@@ -7,29 +7,29 @@
 namespace quorvan {
 
 // Builds the six Copy texts and the entry captions as the drop-down opens.
-void TConvertForm::mnuCopyClick(QObject*) {}
-void TConvertForm::mnuCopyRes1Click(QObject*) {}
-void TConvertForm::mnuCopyRes2Click(QObject*) {}
-void TConvertForm::mnuCopyRes3Click(QObject*) {}
-void TConvertForm::mnuCopyRes4Click(QObject*) {}
-void TConvertForm::mnuCopyRes5Click(QObject*) {}
-void TConvertForm::mnuCopyRes6Click(QObject*) {}
+void TConvertForm::mnuCopyClick(QObject*) { Trace("mnuCopyClick"); }
+void TConvertForm::mnuCopyRes1Click(QObject*) { Trace("mnuCopyRes1Click"); }
+void TConvertForm::mnuCopyRes2Click(QObject*) { Trace("mnuCopyRes2Click"); }
+void TConvertForm::mnuCopyRes3Click(QObject*) { Trace("mnuCopyRes3Click"); }
+void TConvertForm::mnuCopyRes4Click(QObject*) { Trace("mnuCopyRes4Click"); }
+void TConvertForm::mnuCopyRes5Click(QObject*) { Trace("mnuCopyRes5Click"); }
+void TConvertForm::mnuCopyRes6Click(QObject*) { Trace("mnuCopyRes6Click"); }
 
-void TConvertForm::mnuSaveDefaultsClick(QObject*) {}
+void TConvertForm::mnuSaveDefaultsClick(QObject*) { Trace("mnuSaveDefaultsClick"); }
 
 // Runs as the Customise drop-down opens.
-void TConvertForm::mnuCustomiseClick(QObject*) {}
-void TConvertForm::mnuEditOptionsClick(QObject*) {}
-void TConvertForm::mnuEditDecimalslistClick(QObject*) {}
-void TConvertForm::mnuEditTotDigListClick(QObject*) {}
-void TConvertForm::mnuEditDimListClick(QObject*) {}
-void TConvertForm::mnuEditUnitsListClick(QObject*) {}
-void TConvertForm::mnuExploreDataClick(QObject*) {}
+void TConvertForm::mnuCustomiseClick(QObject*) { Trace("mnuCustomiseClick"); }
+void TConvertForm::mnuEditOptionsClick(QObject*) { Trace("mnuEditOptionsClick"); }
+void TConvertForm::mnuEditDecimalslistClick(QObject*) { Trace("mnuEditDecimalslistClick"); }
+void TConvertForm::mnuEditTotDigListClick(QObject*) { Trace("mnuEditTotDigListClick"); }
+void TConvertForm::mnuEditDimListClick(QObject*) { Trace("mnuEditDimListClick"); }
+void TConvertForm::mnuEditUnitsListClick(QObject*) { Trace("mnuEditUnitsListClick"); }
+void TConvertForm::mnuExploreDataClick(QObject*) { Trace("mnuExploreDataClick"); }
 
-void TConvertForm::mnuHelpAboutClick(QObject*) {}
-void TConvertForm::mnuViewReadMeClick(QObject*) {}
-void TConvertForm::mnuViewUnitInfoClick(QObject*) {}
+void TConvertForm::mnuHelpAboutClick(QObject*) { Trace("mnuHelpAboutClick"); }
+void TConvertForm::mnuViewReadMeClick(QObject*) { Trace("mnuViewReadMeClick"); }
+void TConvertForm::mnuViewUnitInfoClick(QObject*) { Trace("mnuViewUnitInfoClick"); }
 
-void TConvertForm::lboDimensionsDblClick(QObject*) {}
+void TConvertForm::lboDimensionsDblClick(QObject*) { Trace("lboDimensionsDblClick"); }
 
 }  // namespace quorvan

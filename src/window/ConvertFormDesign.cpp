@@ -34,6 +34,9 @@ QFont DesignFont() {
 #endif
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(11.0 * 72.0 / 96.0);
+    // Today's sans fonts run wider than the design's; a semi-condensed face
+    // (where the family has one) keeps captions inside their designed widths.
+    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 
@@ -85,8 +88,7 @@ void TConvertForm::BuildDesign() {
     bold.setBold(true);
 
     auto flatButton = [&](const char* name, const char* caption) {
-        auto* b = Named(new QPushButton(QString::fromLatin1(caption), client), name);
-        b->setFlat(true);
+        auto* b = Named(new FlatButton(QString::fromLatin1(caption), client), name);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };

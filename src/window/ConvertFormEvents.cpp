@@ -40,6 +40,8 @@ void TConvertForm::SetEditText(QLineEdit* edit, const QString& text) {
         // typing limit does not cut what the program puts in.
         QSignalBlocker quiet(edit);
         edit->setText(text);
+        // A text put in by the program shows from its start, caret there too.
+        edit->setCursorPosition(0);
     }
     if (edit == edtNumberFrom) {
         edtNumberFromChange(edit);

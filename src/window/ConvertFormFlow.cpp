@@ -32,6 +32,7 @@ Text SelectedName(const ListBox* list) {
 }  // namespace
 
 void TConvertForm::lboDimensionsClick(QObject* Sender) {
+    Trace("lboDimensionsClick");
     lboUnitsFrom->Clear();
     lboUnitsTo->Clear();
     for (Lines* list : {FromFactors.get(), FromOffsets.get(), FromPowers.get(), ToFactors.get(), ToOffsets.get(),
@@ -91,6 +92,7 @@ void TConvertForm::lboDimensionsClick(QObject* Sender) {
 }
 
 void TConvertForm::lboUnitsFromClick(QObject*) {
+    Trace("lboUnitsFromClick");
     const int f = lboUnitsFrom->SelectedIndex();
     const Text name = f < 0 ? Text() : lboUnitsFrom->ItemBytes(f);
     if (name.empty() || StartsWith(name, '-')) {
@@ -108,6 +110,7 @@ void TConvertForm::lboUnitsFromClick(QObject*) {
 }
 
 void TConvertForm::lboUnitsToClick(QObject*) {
+    Trace("lboUnitsToClick");
     const int f = lboUnitsFrom->SelectedIndex();
     const int t = lboUnitsTo->SelectedIndex();
     const Text name = t < 0 ? Text() : lboUnitsTo->ItemBytes(t);
@@ -123,6 +126,7 @@ void TConvertForm::lboUnitsToClick(QObject*) {
 }
 
 void TConvertForm::edtNumberFromChange(QObject*) {
+    Trace("edtNumberFromChange");
     if (AutoCalc) {
         Calculate();
     } else {
@@ -132,14 +136,19 @@ void TConvertForm::edtNumberFromChange(QObject*) {
     UpdateSwapResult();
 }
 
-void TConvertForm::edtNumberToChange(QObject*) { SetCopyEnabled(!edtNumberTo->text().isEmpty()); }
+void TConvertForm::edtNumberToChange(QObject*) {
+    Trace("edtNumberToChange");
+    SetCopyEnabled(!edtNumberTo->text().isEmpty());
+}
 
 void TConvertForm::lboDecDigitsClick(QObject*) {
+    Trace("lboDecDigitsClick");
     Calculate();
     FocusInput();
 }
 
 void TConvertForm::lboTotDigitsClick(QObject*) {
+    Trace("lboTotDigitsClick");
     const int t = lboUnitsTo->SelectedIndex();
     if (t >= 0 && lboUnitsTo->ItemBytes(t).empty()) return;
     Calculate();
@@ -147,6 +156,7 @@ void TConvertForm::lboTotDigitsClick(QObject*) {
 }
 
 void TConvertForm::btnSwapUnitsClick(QObject* Sender) {
+    Trace("btnSwapUnitsClick");
     const int f = lboUnitsFrom->SelectedIndex();
     const int t = lboUnitsTo->SelectedIndex();
     lboUnitsFrom->SelectIndex(t);
@@ -156,18 +166,21 @@ void TConvertForm::btnSwapUnitsClick(QObject* Sender) {
 }
 
 void TConvertForm::btnSwapResultClick(QObject*) {
+    Trace("btnSwapResultClick");
     SetEditText(edtNumberFrom, edtNumberTo->text());
     Calculate();
     FocusInput();
 }
 
 void TConvertForm::btnConvertClick(QObject*) {
+    Trace("btnConvertClick");
     if (AutoCalc) return;
     Calculate();
     FocusInput();
 }
 
 void TConvertForm::radAutoClick(QObject*) {
+    Trace("radAutoClick");
     ShowDecimalsList(false);
     ShowDigitsList(false);
     Calculate();
@@ -175,6 +188,7 @@ void TConvertForm::radAutoClick(QObject*) {
 }
 
 void TConvertForm::radExponentClick(QObject*) {
+    Trace("radExponentClick");
     ShowDecimalsList(false);
     ShowDigitsList(true);
     Calculate();
@@ -182,6 +196,7 @@ void TConvertForm::radExponentClick(QObject*) {
 }
 
 void TConvertForm::radFixedClick(QObject*) {
+    Trace("radFixedClick");
     ShowDigitsList(false);
     ShowDecimalsList(true);
     Calculate();
@@ -189,14 +204,19 @@ void TConvertForm::radFixedClick(QObject*) {
 }
 
 // Calculate tells Fixed from Grouped by the checked button.
-void TConvertForm::radNumberClick(QObject* Sender) { radFixedClick(Sender); }
+void TConvertForm::radNumberClick(QObject* Sender) {
+    Trace("radNumberClick");
+    radFixedClick(Sender);
+}
 
 void TConvertForm::mnuAutoCalcClick(QObject*) {
+    Trace("mnuAutoCalcClick");
     mnuAutoCalc->setChecked(!mnuAutoCalc->isChecked());
     AutoCalc = mnuAutoCalc->isChecked();
 }
 
 void TConvertForm::mnuAutoFocusClick(QObject*) {
+    Trace("mnuAutoFocusClick");
     mnuAutoFocus->setChecked(!mnuAutoFocus->isChecked());
     AutoFocus = mnuAutoFocus->isChecked();
 }

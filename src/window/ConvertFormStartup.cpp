@@ -199,11 +199,15 @@ void TConvertForm::LoadConfiguration(QObject* Sender) {
     CheckRadio(start);
 }
 
-void TConvertForm::mnuRestartProgClick(QObject* Sender) { LoadConfiguration(Sender); }
+void TConvertForm::mnuRestartProgClick(QObject* Sender) {
+    Trace("mnuRestartProgClick");
+    LoadConfiguration(Sender);
+}
 
 void TConvertForm::EnableUnitsListEdit(bool enable) { mnuEditUnitsList->setEnabled(enable); }
 
 void TConvertForm::mnuUnlockClick(QObject*) {
+    Trace("mnuUnlockClick");
     mnuUnlock->setChecked(!mnuUnlock->isChecked());
     EnableUnitsListEdit(mnuUnlock->isChecked());
 }

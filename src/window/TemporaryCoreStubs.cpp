@@ -69,6 +69,13 @@ Text FormatValue(Extended value, FormatMode mode, int precision, int digits, con
         break;
     }
     Text s = buffer;
+    const size_t e = s.find_first_of("Ee");
+    if (e != Text::npos) {
+        s[e] = 'E';
+        size_t z = e + 2;
+        while (z + 1 < s.size() && s[z] == '0') s.erase(z, 1);
+        if (mode != FormatMode::Scientific && s[e + 1] == '+') s.erase(e + 1, 1);
+    }
     if (mode == FormatMode::Grouped && s.find('E') == Text::npos) {
         size_t end = s.find('.');
         if (end == Text::npos) end = s.size();
