@@ -29,11 +29,20 @@ Text StripComment(std::string_view line) {
 
 void CleanLines(Lines& lines) {
     // Stripping a line never depends on its neighbours, so deleting the empty
-    // ones while compacting gives the same list as restarting after each delete.
+    // ones while compacting gives the same list as restarting the walk after
+    // each deletion, in one pass and without new allocations.
     size_t kept = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        Text stripped = StripComment(lines[i]);
-        if (!stripped.empty()) lines[kept++] = std::move(stripped);
+        Text& line = lines[i];
+        size_t b = 0, e = line.size();
+        while (b < e && IsBlank(static_cast<unsigned char>(line[b]))) ++b;
+        if (const size_t semi = line.find(';', b); semi < e) e = semi;
+        while (e > b && IsBlank(static_cast<unsigned char>(line[e - 1]))) --e;
+        if (b == e) continue;
+        line.erase(e);
+        line.erase(0, b);
+        if (kept != i) lines[kept] = std::move(line);
+        ++kept;
     }
     lines.resize(kept);
 }

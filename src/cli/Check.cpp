@@ -1,0 +1,188 @@
+#include "cli/Check.h"
+
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "data/Options.h"
+#include "data/UnitData.h"
+#include "text/DataFile.h"
+#include "text/Error.h"
+#include "text/NumberText.h"
+
+namespace quorvan::cli {
+
+namespace {
+
+class Reporter {
+public:
+    explicit Reporter(std::ostream& out) : out_(out) {}
+    void operator()(const std::string& file, size_t line, const std::string& reason) {
+        out_ << file << ':' << line << ": " << reason << '\n';
+        ++count_;
+    }
+    void File(const std::string& file, const std::string& reason) {
+        out_ << file << ": " << reason << '\n';
+        ++count_;
+    }
+    size_t count() const { return count_; }
+
+private:
+    std::ostream& out_;
+    size_t count_ = 0;
+};
+
+// The file's lines with their 1-based numbers, comments stripped, empty ones dropped.
+struct NumberedLine {
+    size_t number;
+    Text text;
+};
+std::vector<NumberedLine> ReadNumbered(const std::string& path, Reporter& report) {
+    std::vector<NumberedLine> result;
+    Lines lines;
+    try {
+        lines = ReadDataFile(path);
+    } catch (const Error& e) {
+        report.File(path, e.what());
+        return result;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (Text t = StripComment(lines[i]); !t.empty()) result.push_back({i + 1, std::move(t)});
+    return result;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Why a coefficient is no number, with a hint when it uses the other separator.
+std::string NotNumber(const char* what, const Text& field, const Separators& seps) {
+    std::string reason = std::string(what) + " " + Quoted(field) + " is not a number";
+    const Separators other = Separators::From(seps.decimal == "." ? "," : ".", "");
+    if (IsNumber(field, other))
+        reason += " (it uses '" + other.decimal + "' as decimal separator, but the regional one is '" + seps.decimal +
+                  "'; write it without one, e.g. with an exponent: 3048E-4)";
+    return reason;
+}
+
+void CheckOptions(const DataPaths& paths, const Separators&, Reporter& report) {
+    static const std::set<std::string> keys = {"AUTOCALC", "AUTOFOCUS", "FORMAT", "FILEVIEWER", "FILEEDITOR"};
+    const std::string file = paths.dataPath + kOptionsFile;
+    for (const auto& [n, line] : ReadNumbered(file, report)) {
+        const Text key = UpperAscii(Trim(ExtractField(line, '=', 1, 1)));
+        const Text value = UpperAscii(Trim(ExtractField(line, '=', 2, 2)));
+        if (!keys.count(key))
+            report(file, n, "unknown option key " + Quoted(Trim(ExtractField(line, '=', 1, 1))));
+        else if (key == "FORMAT" && value != "A" && value != "S" && value != "F" && value != "G")
+            report(file, n, "Format value " + Quoted(Trim(ExtractField(line, '=', 2, 2))) + " is not A, S, F or G; it is ignored");
+    }
+}
+
+void CheckDigitList(const DataPaths& paths, const char* name, int lo, int hi, const Separators& seps, Reporter& report) {
+    const std::string file = paths.dataPath + name;
+    size_t lastMark = 0;
+    for (const auto& [n, line] : ReadNumbered(file, report)) {
+        Text rest = line;
+        const bool marked = StartsWith(rest, '!');
+        if (marked) rest.erase(0, 1);
+        Extended v = 0;
+        if (!TryTextToNumber(rest, seps, v)) {
+            report(file, n, NotNumber("entry", rest, seps));
+            continue;
+        }
+        const Extended whole = std::trunc(v);
+        if (whole < lo || whole > hi) {
+            report(file, n, "entry " + Quoted(Trim(rest)) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+            continue;
+        }
+        if (marked) {
+            if (lastMark) report(file, lastMark, "default mark is overridden by the one on line " + std::to_string(n));
+            lastMark = n;
+        }
+    }
+}
+
+void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& report) {
+    std::map<Text, size_t> seen;
+    size_t lastFrom = 0, lastTo = 0;
+    for (const auto& [n, line] : ReadNumbered(file, report)) {
+        Unit u;
+        char mark = 0;
+        const UnitLineVerdict verdict = JudgeUnitLine(line, seps, &u, &mark);
+        const Text f2 = Trim(ExtractField(line, ',', 2, 2));
+        const Text f3 = Trim(ExtractField(line, ',', 3, 3));
+        const Text f4 = Trim(ExtractField(line, ',', 4, 4));
+        std::string reason;
+        switch (verdict) {
+            case UnitLineVerdict::Accepted: break;
+            case UnitLineVerdict::NoFactor: reason = "no factor"; break;
+            case UnitLineVerdict::FactorNotNumber: reason = NotNumber("factor", f2, seps); break;
+            case UnitLineVerdict::FactorZero:
+                reason = "factor is zero";
+                if (!f3.empty() && seps.decimal != ",") reason += " (',' always separates fields: write decimals with '" + seps.decimal + "' or an exponent)";
+                break;
+            case UnitLineVerdict::OffsetNotNumber: reason = NotNumber("offset", f3, seps); break;
+            case UnitLineVerdict::PowerNotNumber: reason = NotNumber("power", f4, seps); break;
+            case UnitLineVerdict::PowerZero: reason = "power is zero"; break;
+            case UnitLineVerdict::FifthField: reason = "a fifth field " + Quoted(Trim(ExtractField(line, ',', 5, 5))) + " is not allowed"; break;
+        }
+        if (verdict != UnitLineVerdict::Accepted) {
+            const Text raw = Trim(ExtractField(line, ',', 1, 1));
+            if (StartsWith(raw, '<') || StartsWith(raw, '>')) reason += "; its default mark has no effect";
+            report(file, n, "line is skipped: " + reason);
+            continue;
+        }
+        if (StartsWith(u.name, '<') || StartsWith(u.name, '>'))
+            report(file, n, "only one default mark counts per line; " + Quoted(u.name.substr(0, 1)) + " is part of the name");
+        if (!u.IsSeparator()) {
+            if (const auto it = seen.find(u.name); it != seen.end())
+                report(file, n, "unit " + Quoted(u.name) + " appears twice (first on line " + std::to_string(it->second) + ")");
+            else
+                seen.emplace(u.name, n);
+        }
+        size_t* last = mark == '<' ? &lastFrom : mark == '>' ? &lastTo : nullptr;
+        if (last) {
+            if (*last) report(file, *last, std::string("default ") + (mark == '<' ? "From" : "To") +
+                                               " mark is overridden by the one on line " + std::to_string(n));
+            *last = n;
+        }
+    }
+}
+
+void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& report) {
+    const std::string file = paths.dataPath + kDimensionsFile;
+    const std::vector<NumberedLine> lines = ReadNumbered(file, report);
+    Lines cleaned;
+    for (const auto& l : lines) cleaned.push_back(l.text);
+    const DimensionList dims = ParseDimensionList(cleaned);
+    size_t lastMark = 0;
+    std::set<Text> filesChecked;
+    for (size_t i = 0; i < dims.names.size(); ++i) {
+        const size_t n = lines[i].number;
+        if (StartsWith(Trim(ExtractField(lines[i].text, ',', 1, 1)), '!')) {
+            if (lastMark) report(file, lastMark, "default mark is overridden by the one on line " + std::to_string(n));
+            lastMark = n;
+        }
+        if (StartsWith(dims.names[i], '-')) continue;
+        const std::string unitFile = paths.unitDataPath + dims.files[i];
+        try {
+            ReadFileBytes(unitFile);
+        } catch (const Error&) {
+            report(file, n, "unit file of " + Quoted(dims.names[i]) + " is missing or unreadable: " + unitFile);
+            continue;
+        }
+        if (filesChecked.insert(dims.files[i]).second) CheckUnitFile(unitFile, seps, report);
+    }
+}
+
+}  // namespace
+
+size_t CheckDataFolder(const DataPaths& paths, const Separators& seps, std::ostream& out) {
+    Reporter report(out);
+    CheckOptions(paths, seps, report);
+    CheckDimensions(paths, seps, report);
+    CheckDigitList(paths, kDecimalsFile, kDecimalsMin, kDecimalsMax, seps, report);
+    CheckDigitList(paths, kDigitsFile, kDigitsMin, kDigitsMax, seps, report);
+    return report.count();
+}
+
+}  // namespace quorvan::cli

@@ -1,0 +1,15 @@
+// The data-folder check: every line that a reader passes over in silence,
+// reported as FILE:LINE: reason so that editors can jump to it.
+#pragma once
+
+#include <iosfwd>
+
+#include "data/DataFolder.h"
+#include "text/Separators.h"
+
+namespace quorvan::cli {
+
+// Writes one line per finding and returns how many there were.
+size_t CheckDataFolder(const DataPaths& paths, const Separators& seps, std::ostream& out);
+
+}  // namespace quorvan::cli

@@ -1,0 +1,23 @@
+// quorvan-cli: converts, lists and checks a data folder from a terminal,
+// with exactly the window's readers, formula and formatting.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "text/Separators.h"
+
+namespace quorvan::cli {
+
+enum ExitCode { kOk = 0, kFailure = 1, kUsage = 2 };
+
+struct Environment {
+    std::string programPath;  // to find the data folder beside the program
+    Separators systemSeparators;
+};
+
+// args excludes the program name. Output goes to out, diagnostics to err.
+int Run(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err);
+
+}  // namespace quorvan::cli

@@ -1,0 +1,157 @@
+#include "convert/Calculate.h"
+
+#include <climits>
+#include <exception>
+
+#include "text/Error.h"
+#include "text/NumberText.h"
+
+namespace quorvan {
+
+namespace {
+
+const char* const kResultCaption = " Result ";
+
+// A whole number as the lists hold it: an optional sign and decimal digits,
+// within the int range; nothing else.
+bool ParseWholeNumber(const Text& text, int& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (negative) v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// Characters, not bytes: a separator may take several bytes in UTF-8.
+size_t CharacterCount(const Text& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool EndsWith(const Text& s, const Text& tail) {
+    return !tail.empty() && s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+ModeSetting ChooseModeSetting(FormatMode mode, const Text& entryText) {
+    ModeSetting setting;
+    setting.mode = mode;
+    if (mode == FormatMode::Auto) return setting;
+    const Text entry = Trim(entryText);
+    int n = 0;
+    if (!ParseWholeNumber(entry, n)) throw Error("'" + entry + "' is not a valid integer value");
+    if (mode == FormatMode::Scientific) {
+        setting.precision = n;
+        setting.digits = 1;
+        setting.resultNote = "to " + entry + " digit";
+    } else {
+        setting.precision = 18;
+        setting.digits = n;
+        setting.resultNote = "to " + entry + " decimal place";
+    }
+    if (n != 1) setting.resultNote += "s";
+    setting.resultCaption = kResultCaption + setting.resultNote + " ";
+    return setting;
+}
+
+bool IsRealUnitName(const Text& name) {
+    const Text trimmed = Trim(name);
+    return !trimmed.empty() && !StartsWith(trimmed, '-');
+}
+
+InputCheck CheckInput(const Text& inputText, const Separators& seps) {
+    InputCheck check;
+    const Text t = Trim(inputText);
+    check.ok = !t.empty() && TryTextToNumber(t, seps, check.value);
+    return check;
+}
+
+Coefficients ConvertCoefficients(const Text& factor, const Text& offset, const Text& power, const Separators& seps) {
+    Coefficients c;
+    c.factor = TextToNumber(factor, seps);
+    c.offset = TextToNumber(offset, seps);
+    c.power = TextToNumber(power, seps);
+    return c;
+}
+
+ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coefficients& to, const ModeSetting& setting,
+                               const Separators& seps, size_t maxLength) {
+    ResultDisplay display;
+    display.resultNote = setting.resultNote;
+    display.resultCaption = setting.resultCaption;
+    try {
+        const Extended y = ConvertValue(x, from, to);
+        Text s = FormatValue(y, setting.mode, setting.precision, setting.digits, seps);
+        Text note = setting.resultNote;
+        Text caption = setting.resultCaption;
+        const bool general = s.find('E') != Text::npos;
+        if (general && (setting.mode == FormatMode::Fixed || setting.mode == FormatMode::Grouped)) {
+            // Too large for the fixed form: the decimals no longer describe the text.
+            note.clear();
+            caption = kResultCaption;
+        }
+        bool trimmed = false;
+        if (!general) {
+            while (CharacterCount(s) > maxLength && s.find(seps.decimal) != Text::npos && EndsWith(s, "0")) {
+                s.pop_back();
+                if (EndsWith(s, seps.decimal)) s.erase(s.size() - seps.decimal.size());
+                trimmed = true;
+            }
+        }
+        if (CharacterCount(s) > maxLength) {
+            caption += "(may need scrolling) ";
+            display.captionRed = true;
+        } else if (trimmed) {
+            note += " (trailing 0's truncated)";
+            caption += "(trailing 0's truncated) ";
+            display.trimmed = true;
+        }
+        display.text = std::move(s);
+        display.resultNote = std::move(note);
+        display.resultCaption = std::move(caption);
+        display.ok = true;
+    } catch (const std::exception&) {
+        display = ResultDisplay{};
+        display.resultNote = setting.resultNote;
+        display.resultCaption = setting.resultCaption;
+    }
+    return display;
+}
+
+CalculationOutcome ComputeCalculation(const CalculationRequest& request, const Separators& seps) {
+    CalculationOutcome outcome;
+    outcome.setting = ChooseModeSetting(request.mode, request.precisionEntry);
+    outcome.display.resultNote = outcome.setting.resultNote;
+    outcome.display.resultCaption = outcome.setting.resultCaption;
+    if (!IsRealUnitName(request.from.name) || !IsRealUnitName(request.to.name)) {
+        outcome.stage = CalculationStage::StoppedAtGuard;
+        return outcome;
+    }
+    const InputCheck input = CheckInput(request.input, seps);
+    // Converted whether the input is good or not; a coefficient that no longer
+    // converts is not the input's fault and is not caught here.
+    const Coefficients from = ConvertCoefficients(request.from.factor, request.from.offset, request.from.power, seps);
+    const Coefficients to = ConvertCoefficients(request.to.factor, request.to.offset, request.to.power, seps);
+    if (!input.ok) {
+        outcome.stage = CalculationStage::InputRejected;
+        return outcome;
+    }
+    outcome.display = ConvertAndFormat(input.value, from, to, outcome.setting, seps);
+    outcome.stage = outcome.display.ok ? CalculationStage::Shown : CalculationStage::Faulted;
+    return outcome;
+}
+
+}  // namespace quorvan

@@ -1,0 +1,190 @@
+// End-to-end tests of quorvan-cli: the built binary over temporary data folders.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "support/TempFolder.h"
+
+using quorvan::test::TempDataFolder;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result RunCli(const TempDataFolder& data, QStringList args, const char* lcAll = "C.UTF-8") {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", lcAll);
+    env.insert("LOCPATH", QUORVAN_TEST_LOCPATH);
+    p.setProcessEnvironment(env);
+    args.prepend(QString::fromStdString(data.paths().dataFolder));
+    args.prepend("--data");
+    p.start(QUORVAN_CLI, args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+// A small but complete data folder.
+void WriteFolder(const TempDataFolder& d) {
+    d.WriteData("Quorvan.txt", "AutoCalc = Y\r\nAutoFocus = Y\r\nFormat = A ; auto\r\nFileViewer =\r\n");
+    d.WriteData("Dimens.txt", "!Length\r\nTemperature\r\n----\r\nFuel economy, Fuel.txt\r\nTypography\r\n");
+    d.WriteData("DecDigit.txt", "0\r\n!2\r\n4\r\n18\r\n");
+    d.WriteData("TotDigit.txt", "2\r\n!4\r\n18\r\n");
+    d.WriteData("UnitData/Length.txt",
+                "---- SI\r\n<metre, 1\r\nkilometre, 1E-3\r\n---- Imperial\r\n>foot, 3280839895013123359580E-21\r\n"
+                "inch, 3937007874015748031496E-20\r\npoint, 2834645669291338582677E-18\r\n");
+    d.WriteData("UnitData/Temperature.txt",
+                "<Kelvin, 1\r\n>Celsius, 1, -27315E-2\r\nFahrenheit, 18E-1, -45967E-2\r\n");
+    d.WriteData("UnitData/Fuel.txt", "<Litres per 100 km, 1\r\n>Miles per gallon (US), 2352145833333333333333E-19, 0, -1\r\n");
+    d.WriteData("UnitData/Typography.txt", "<point, 1\r\n>pica, 1E-1\r\n");
+}
+
+}  // namespace
+
+struct ConvertCase {
+    const char* name;
+    QStringList args;
+    std::string out;
+};
+class CliConvert : public testing::TestWithParam<ConvertCase> {};
+TEST_P(CliConvert, PrintsTheResultBoxText) {
+    TempDataFolder data;
+    WriteFolder(data);
+    QStringList args{"convert"};
+    args += GetParam().args;
+    const Result r = RunCli(data, args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.err, "");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CliConvert,
+    testing::Values(ConvertCase{"auto", {"1", "foot", "metre"}, "0.3048\n"},
+                    ConvertCase{"scientific", {"1234.5", "metre", "metre", "--format", "scientific", "--digits", "4"}, "1.235E+3\n"},
+                    ConvertCase{"fixedDefaultDecimals", {"1", "foot", "inch", "--format=fixed"}, "12.00\n"},
+                    ConvertCase{"grouped", {"1234567", "metre", "metre", "--format", "grouped", "--decimals", "2"}, "1,234,567.00\n"},
+                    ConvertCase{"temperatureOffset", {"100", "Celsius", "Fahrenheit"}, "212\n"},
+                    ConvertCase{"negativeValue", {"-40", "Celsius", "Fahrenheit"}, "-40\n"},
+                    ConvertCase{"reciprocal", {"10", "Litres per 100 km", "Miles per gallon (US)"}, "23.5214583333333333\n"},
+                    ConvertCase{"caseInsensitive", {"1", "KELVIN", "celsius"}, "-272.15\n"},
+                    ConvertCase{"uniquePrefix", {"1", "kilo", "metre"}, "1000\n"},
+                    ConvertCase{"dimensionChosen", {"10", "point", "pica", "--dimension", "Typography"}, "1\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Cli, CommaLocaleAndForcedC) {
+    TempDataFolder data;
+    WriteFolder(data);
+    // The files use no decimal separator, so they read under both settings.
+    Result r = RunCli(data, {"--locale", "C", "convert", "1.5", "metre", "metre"}, "C.UTF-8");
+    EXPECT_EQ(r.out, "1.5\n");
+}
+
+struct ErrorCase {
+    const char* name;
+    QStringList args;
+    int code;
+    std::string errPart;
+};
+class CliErrors : public testing::TestWithParam<ErrorCase> {};
+TEST_P(CliErrors, ReportOnStandardError) {
+    TempDataFolder data;
+    WriteFolder(data);
+    const Result r = RunCli(data, GetParam().args);
+    EXPECT_EQ(r.code, GetParam().code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().errPart), std::string::npos) << r.err;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliErrors,
+    testing::Values(ErrorCase{"ambiguousInTwoDimensions", {"convert", "1", "point", "point"}, 2, "several dimensions"},
+                    ErrorCase{"ambiguousPrefix", {"convert", "1", "f", "metre", "--dimension", "Temperature"}, 2, "unknown unit"},
+                    ErrorCase{"unknownWithCandidates", {"convert", "1", "feet", "metre"}, 2, "closest: foot (Length)"},
+                    ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "division by zero"},
+                    ErrorCase{"notANumber", {"convert", "abc", "metre", "foot"}, 1, "'abc' is not a number"},
+                    ErrorCase{"overflow", {"convert", "1E4932", "metre", "kilometre"}, 1, "'1E4932' is not a number"},
+                    ErrorCase{"badFormat", {"convert", "1", "metre", "foot", "--format", "pretty"}, 2, "unknown format"},
+                    ErrorCase{"decimalsOutOfRange", {"convert", "1", "metre", "foot", "--format", "fixed", "--decimals", "19"}, 2, "from 0 to 18"},
+                    ErrorCase{"unknownOption", {"--frobnicate"}, 2, "unknown option"},
+                    ErrorCase{"noCommand", {}, 2, "no command"},
+                    ErrorCase{"unknownDimension", {"list", "Nothing"}, 2, "unknown dimension"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Cli, ListsDimensionsAndUnits) {
+    TempDataFolder data;
+    WriteFolder(data);
+    Result r = RunCli(data, {"list"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "* Length\n  Temperature\n  ----\n  Fuel economy\n  Typography\n");
+    r = RunCli(data, {"list", "temperature"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "Kelvin\t1\t0\t1 [default From]\nCelsius\t1\t-27315E-2\t1 [default To]\n"
+              "Fahrenheit\t18E-1\t-45967E-2\t1\n");
+}
+
+TEST(Cli, HelpAndVersion) {
+    TempDataFolder data;
+    Result r = RunCli(data, {"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Usage: quorvan-cli"), std::string::npos);
+    r = RunCli(data, {"--version"});
+    EXPECT_EQ(r.out, "quorvan-cli (Quorvan) 2.04\n");
+}
+
+TEST(CliCheck, CleanFolderReportsNothing) {
+    TempDataFolder data;
+    WriteFolder(data);
+    const Result r = RunCli(data, {"check"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(CliCheck, ReportsEachSilentlySkippedLineWithItsNumber) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Quorvan.txt", "; options\r\nAutoCalc = Y\r\nColour = blue\r\nFormat = X\r\n");
+    data.WriteData("Dimens.txt", "!Length\r\nVolume\r\n!Temperature\r\n");
+    data.WriteData("DecDigit.txt", "2\r\n19\r\nabc\r\n!3\r\n");
+    data.WriteData("TotDigit.txt", "1\r\n!4\r\n");
+    data.WriteData("UnitData/Length.txt",
+                   "; length\r\n<metre, 1\r\nyard\r\nfoot, 0\r\ninch, 0.0254\r\nmile, 1, x\r\nchain, 1, 0, 0\r\n"
+                   "rod, 1, 0, 1, 5\r\nmetre, 1\r\n<>furlong, 1\r\n<league, 1\r\n");
+    const Result r = RunCli(data, {"--locale", "C", "check"}, "de_DE.UTF-8");
+    EXPECT_EQ(r.code, 1);
+    const std::string dp = data.paths().dataPath, up = data.paths().unitDataPath;
+    const std::vector<std::string> expected = {
+        dp + "Quorvan.txt:3: unknown option key 'Colour'",
+        dp + "Quorvan.txt:4: Format value 'X' is not A, S, F or G; it is ignored",
+        dp + "Dimens.txt:1: default mark is overridden by the one on line 3",
+        up + "Length.txt:2: default From mark is overridden by the one on line 10",
+        up + "Length.txt:3: line is skipped: no factor",
+        up + "Length.txt:4: line is skipped: factor is zero",
+        up + "Length.txt:6: line is skipped: offset 'x' is not a number",
+        up + "Length.txt:7: line is skipped: power is zero",
+        up + "Length.txt:8: line is skipped: a fifth field '5' is not allowed",
+        up + "Length.txt:9: unit 'metre' appears twice (first on line 2)",
+        up + "Length.txt:10: only one default mark counts per line; '>' is part of the name",
+        up + "Length.txt:10: default From mark is overridden by the one on line 11",
+        dp + "Dimens.txt:2: unit file of 'Volume' is missing or unreadable: " + up + "Volume.txt",
+        dp + "DecDigit.txt:2: entry '19' is outside 0..18",
+        dp + "DecDigit.txt:3: entry 'abc' is not a number",
+        dp + "TotDigit.txt:1: entry '1' is outside 2..18",
+    };
+    for (const auto& line : expected) EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << "missing: " << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Length.txt:5:"), std::string::npos) << "0.0254 is a number under --locale C";
+}
+
+TEST(CliCheck, HintsAtTheOtherDecimalSeparator) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("UnitData/Length.txt", "<metre, 1\r\n>inch, 0.0254\r\n");
+    const Result r = RunCli(data, {"check"}, "de_DE.UTF-8");
+    EXPECT_NE(r.out.find("Length.txt:2: line is skipped: factor '0.0254' is not a number (it uses '.' as decimal separator"),
+              std::string::npos)
+        << r.out;
+}

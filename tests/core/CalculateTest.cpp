@@ -1,0 +1,229 @@
+// The computing half of a calculation: mode and note, the guard, the input,
+// the guarded convert-and-format step and its captions.
+#include <gtest/gtest.h>
+
+#include "convert/Calculate.h"
+#include "text/Error.h"
+
+using namespace quorvan;
+
+namespace {
+
+const Separators kPoint = Separators::From(".", ",");
+const Separators kComma = Separators::From(",", ".");
+const Separators kNarrowSpace = Separators::From(",", "\xe2\x80\xaf");
+
+std::string Localize(const std::string& text, const Separators& seps) {
+    std::string out;
+    for (char c : text) {
+        if (c == '.') out += seps.decimal;
+        else if (c == ',') out += seps.thousands;
+        else out += c;
+    }
+    return out;
+}
+
+const Coefficients kNeutral{1, 0, 1};
+
+const char* SeparatorName(int which) { return which == 0 ? "point" : which == 1 ? "comma" : "narrowSpace"; }
+
+struct SettingCase {
+    const char* name;
+    FormatMode mode;
+    Text entry;
+    int precision, digits;
+    Text note, caption;
+};
+class ModeSettingTest : public testing::TestWithParam<SettingCase> {};
+TEST_P(ModeSettingTest, GivesPrecisionAndNote) {
+    const auto& c = GetParam();
+    const ModeSetting s = ChooseModeSetting(c.mode, c.entry);
+    EXPECT_EQ(s.mode, c.mode);
+    EXPECT_EQ(s.precision, c.precision);
+    EXPECT_EQ(s.digits, c.digits);
+    EXPECT_EQ(s.resultNote, c.note);
+    EXPECT_EQ(s.resultCaption, c.caption);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ModeSettingTest,
+    testing::Values(
+        SettingCase{"fixedThree", FormatMode::Fixed, "3", 18, 3, "to 3 decimal places", " Result to 3 decimal places "},
+        SettingCase{"fixedOne", FormatMode::Fixed, "1", 18, 1, "to 1 decimal place", " Result to 1 decimal place "},
+        SettingCase{"groupedZero", FormatMode::Grouped, "0", 18, 0, "to 0 decimal places", " Result to 0 decimal places "},
+        SettingCase{"groupedTrimmedEntry", FormatMode::Grouped, " 12 ", 18, 12, "to 12 decimal places",
+                    " Result to 12 decimal places "},
+        SettingCase{"scientificTwo", FormatMode::Scientific, "2", 2, 1, "to 2 digits", " Result to 2 digits "},
+        SettingCase{"scientificOne", FormatMode::Scientific, "1", 1, 1, "to 1 digit", " Result to 1 digit "},
+        SettingCase{"scientificEighteen", FormatMode::Scientific, "18", 18, 1, "to 18 digits", " Result to 18 digits "},
+        SettingCase{"autoIgnoresEntry", FormatMode::Auto, "not a number", 18, 18, "", " Result "}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ModeSetting, ATamperedEntryIsNoValidInteger) {
+    for (const Text entry : {"3.5", "abc", "", "+", "1 2", "0x10", "99999999999", "1e1"}) {
+        try {
+            ChooseModeSetting(FormatMode::Fixed, entry);
+            ADD_FAILURE() << entry;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + entry + "' is not a valid integer value");
+        }
+        EXPECT_THROW(ChooseModeSetting(FormatMode::Scientific, entry), Error) << entry;
+    }
+}
+
+TEST(Guard, RealUnitNames) {
+    EXPECT_TRUE(IsRealUnitName("Metre"));
+    EXPECT_TRUE(IsRealUnitName("  Foot  "));
+    EXPECT_FALSE(IsRealUnitName(""));
+    EXPECT_FALSE(IsRealUnitName("   "));
+    EXPECT_FALSE(IsRealUnitName("-"));
+    EXPECT_FALSE(IsRealUnitName("  ---- Imperial"));
+}
+
+TEST(Input, TrimmedAndConvertedWithTheRegionalSeparator) {
+    EXPECT_TRUE(CheckInput("  12.5 ", kPoint).ok);
+    EXPECT_EQ(CheckInput("\t12.5\t", kPoint).value, 12.5L);
+    EXPECT_TRUE(CheckInput(".", kPoint).ok);
+    for (const Text bad : {"", "   ", "-", "+", "abc", "1,5"}) EXPECT_FALSE(CheckInput(bad, kPoint).ok) << bad;
+    EXPECT_EQ(CheckInput("1,5", kComma).value, 1.5L);
+    EXPECT_FALSE(CheckInput("1.5", kComma).ok);
+}
+
+TEST(Coefficients, ConvertInOrderAndRaiseUnprotected) {
+    const Coefficients c = ConvertCoefficients("1.8", "32", "1", kPoint);
+    EXPECT_EQ(c.factor, 1.8L);
+    EXPECT_EQ(c.offset, 32);
+    EXPECT_EQ(c.power, 1);
+    try {
+        ConvertCoefficients("0.3048", "0", "1", kComma);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "'0.3048' is not a valid floating point value");
+    }
+}
+
+struct DisplayCase {
+    const char* name;
+    Extended x;
+    FormatMode mode;
+    Text entry;
+    Text text;  // written with "." and ","
+    Text note, caption;
+    bool red, trimmed;
+};
+class ResultDisplayTest : public testing::TestWithParam<std::tuple<DisplayCase, int>> {};
+TEST_P(ResultDisplayTest, ShowsTextNoteAndCaption) {
+    const auto& [c, which] = GetParam();
+    const Separators& seps = which == 0 ? kPoint : which == 1 ? kComma : kNarrowSpace;
+    const ResultDisplay d = ConvertAndFormat(c.x, kNeutral, kNeutral, ChooseModeSetting(c.mode, c.entry), seps);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.text, Localize(c.text, seps));
+    EXPECT_EQ(d.resultNote, c.note);
+    EXPECT_EQ(d.resultCaption, c.caption);
+    EXPECT_EQ(d.captionRed, c.red);
+    EXPECT_EQ(d.trimmed, c.trimmed);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Values, ResultDisplayTest,
+    testing::Combine(
+        testing::Values(
+            DisplayCase{"fixedTooLargeDropsNote", 1E25L, FormatMode::Fixed, "2", "1E25", "", " Result ", false, false},
+            DisplayCase{"groupedTooLargeDropsNote", -1E25L, FormatMode::Grouped, "2", "-1E25", "", " Result ", false, false},
+            DisplayCase{"fixedFits", 2.5L, FormatMode::Fixed, "3", "2.500", "to 3 decimal places",
+                        " Result to 3 decimal places ", false, false},
+            DisplayCase{"fixedTrimsThreeZeros", 123456789.5L, FormatMode::Fixed, "18", "123456789.500000000000000",
+                        "to 18 decimal places (trailing 0's truncated)",
+                        " Result to 18 decimal places (trailing 0's truncated) ", false, true},
+            DisplayCase{"groupedStopsWhenItFits", 123456789012345678.0L, FormatMode::Grouped, "18",
+                        "123,456,789,012,345,678.0", "to 18 decimal places (trailing 0's truncated)",
+                        " Result to 18 decimal places (trailing 0's truncated) ", false, true},
+            DisplayCase{"groupedNegativeLosesPoint", -123456789012345678.0L, FormatMode::Grouped, "18",
+                        "-123,456,789,012,345,678", "to 18 decimal places (trailing 0's truncated)",
+                        " Result to 18 decimal places (trailing 0's truncated) ", false, true},
+            DisplayCase{"scientificNeedsScrolling", -1.5E1234L, FormatMode::Scientific, "18", "-1.50000000000000000E+1234",
+                        "to 18 digits", " Result to 18 digits (may need scrolling) ", true, false},
+            DisplayCase{"scientificJustFits", 1.5E1234L, FormatMode::Scientific, "18", "1.50000000000000000E+1234",
+                        "to 18 digits", " Result to 18 digits ", false, false},
+            DisplayCase{"autoNeedsScrolling", -1.23456789012345678E-1234L, FormatMode::Auto, "", "-1.23456789012345678E-1234",
+                        "", " Result (may need scrolling) ", true, false},
+            DisplayCase{"autoFits", 1.0L / 3, FormatMode::Auto, "", "0.333333333333333333", "", " Result ", false, false}),
+        testing::Values(0, 1, 2)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + SeparatorName(std::get<1>(info.param)); });
+
+TEST(ResultDisplay, StillTooLongAfterTrimmingGetsOnlyTheScrollingMark) {
+    const ModeSetting setting = ChooseModeSetting(FormatMode::Fixed, "3");
+    const ResultDisplay d = ConvertAndFormat(123456789.25L, kNeutral, kNeutral, setting, kPoint, 10);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.text, "123456789.25");
+    EXPECT_EQ(d.resultNote, "to 3 decimal places");
+    EXPECT_EQ(d.resultCaption, " Result to 3 decimal places (may need scrolling) ");
+    EXPECT_TRUE(d.captionRed);
+    EXPECT_FALSE(d.trimmed);
+}
+
+TEST(ResultDisplay, TrimmingRemovesABareRegionalDecimalSeparator) {
+    // Under "," the "." in the text separates thousands and must stay.
+    const ModeSetting setting = ChooseModeSetting(FormatMode::Grouped, "18");
+    const ResultDisplay d = ConvertAndFormat(-1E17L, kNeutral, kNeutral, setting, kComma);
+    EXPECT_EQ(d.text, "-100.000.000.000.000.000");
+    EXPECT_TRUE(d.trimmed);
+}
+
+TEST(ResultDisplay, AFaultKeepsTheSettingsNoteAndCaption) {
+    const ModeSetting setting = ChooseModeSetting(FormatMode::Fixed, "2");
+    const Coefficients litresPer100km{1, 0, 1}, milesPerGallon{235.214583L, 0, -1};
+    const ResultDisplay d = ConvertAndFormat(0, litresPer100km, milesPerGallon, setting, kPoint);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.text, "");
+    EXPECT_EQ(d.resultNote, "to 2 decimal places");
+    EXPECT_EQ(d.resultCaption, " Result to 2 decimal places ");
+    EXPECT_FALSE(d.captionRed);
+    EXPECT_TRUE(ConvertAndFormat(10, litresPer100km, milesPerGallon, setting, kPoint).ok);
+}
+
+Unit MakeUnit(Text name, Text factor = "1", Text offset = "0", Text power = "1") {
+    return Unit{std::move(name), std::move(factor), std::move(offset), std::move(power)};
+}
+
+TEST(Calculation, RunsEveryStepInOrder) {
+    CalculationRequest r;
+    r.mode = FormatMode::Fixed;
+    r.precisionEntry = "2";
+    r.from = MakeUnit("Celsius");
+    r.to = MakeUnit("Fahrenheit", "1.8", "32");
+    r.input = " 100 ";
+    CalculationOutcome o = ComputeCalculation(r, kPoint);
+    EXPECT_EQ(o.stage, CalculationStage::Shown);
+    EXPECT_EQ(o.display.text, "212.00");
+    EXPECT_EQ(o.setting.resultNote, "to 2 decimal places");
+
+    r.input = "-";
+    o = ComputeCalculation(r, kPoint);
+    EXPECT_EQ(o.stage, CalculationStage::InputRejected);
+    EXPECT_EQ(o.display.resultCaption, " Result to 2 decimal places ");
+
+    r.to = MakeUnit("---- Imperial", "", "", "");
+    o = ComputeCalculation(r, kPoint);
+    EXPECT_EQ(o.stage, CalculationStage::StoppedAtGuard) << "the guard comes before the input and the coefficients";
+    EXPECT_EQ(o.setting.resultNote, "to 2 decimal places");
+
+    r.to = MakeUnit("Per litre", "1", "0", "-1");
+    r.input = "0";
+    EXPECT_EQ(ComputeCalculation(r, kPoint).stage, CalculationStage::Faulted);
+}
+
+TEST(Calculation, UnprotectedErrorsPassToTheCaller) {
+    CalculationRequest r;
+    r.mode = FormatMode::Scientific;
+    r.precisionEntry = "4.5";
+    r.from = MakeUnit("Metre");
+    r.to = MakeUnit("Foot", "3.28");
+    r.input = "1";
+    EXPECT_THROW(ComputeCalculation(r, kPoint), Error);
+    r.precisionEntry = "4";
+    EXPECT_EQ(ComputeCalculation(r, kPoint).display.text, "3.280E+0");
+    // A coefficient that no longer converts raises even when the input was rejected.
+    r.input = "abc";
+    EXPECT_THROW(ComputeCalculation(r, kComma), Error);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The text-to-number conversion: its syntax, its limits and its rounding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "text/NumberText.h"
+
+using namespace quorvan;
+
+namespace {
+const Separators kPoint = Separators::From(".", ",");
+const Separators kComma = Separators::From(",", ".");
+
+struct AcceptCase {
+    const char* name;
+    std::string text;
+    long double value;
+};
+}  // namespace
+
+class AcceptedWithPoint : public testing::TestWithParam<AcceptCase> {};
+TEST_P(AcceptedWithPoint, GivesValue) {
+    const auto& c = GetParam();
+    Extended v = -99;
+    ASSERT_TRUE(TryTextToNumber(c.text, kPoint, v)) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_TRUE(IsNumber(c.text, kPoint));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, AcceptedWithPoint,
+    testing::Values(AcceptCase{"blanksAround", "  12.5  ", 12.5L}, AcceptCase{"plusSign", "+3", 3},
+                    AcceptCase{"negativeExponent", "-0.25e-3", -0.25e-3L}, AcceptCase{"lowerE", "1e5", 1e5L},
+                    AcceptCase{"trailingPoint", "5.", 5}, AcceptCase{"leadingPoint", ".5", 0.5L},
+                    AcceptCase{"lonePoint", ".", 0}, AcceptCase{"signPointE", "-.e", 0},
+                    AcceptCase{"bareE", "1E", 1}, AcceptCase{"bareExponentSign", "2e+", 2},
+                    AcceptCase{"leadingZeros", "007", 7}, AcceptCase{"exponentLeadingZeros", "1E0000000002", 100},
+                    AcceptCase{"exactTwoToThe64", "18446744073709551616", 18446744073709551616.0L},
+                    AcceptCase{"tinyUnderflowsQuietly", "1E-4990", 0}),
+    [](const auto& info) { return info.param.name; });
+
+class RejectedWithPoint : public testing::TestWithParam<std::string> {};
+TEST_P(RejectedWithPoint, IsNoNumber) {
+    EXPECT_FALSE(IsNumber(GetParam(), kPoint)) << GetParam();
+    EXPECT_THROW(TextToNumber(GetParam(), kPoint), Error);
+}
+INSTANTIATE_TEST_SUITE_P(Syntax, RejectedWithPoint,
+                         testing::Values("", " ", "-", "+", "E5", "1,5", "1 000", "1,000", "0x10", "1.2.3", "\t1",
+                                         "1\t", "1E5000", "1E4999", "--1", "1e-+2", "inf", "nan", "1.5.", "\xc2\xa0" "1"));
+
+TEST(TextToNumber, ExponentLimits) {
+    Extended v = 0;
+    ASSERT_TRUE(TryTextToNumber("1E500", kPoint, v));
+    EXPECT_GT(v, 9.99e499L);
+    EXPECT_LT(v, 1.001e500L);
+    EXPECT_FALSE(IsNumber("1E5000", kPoint)) << "a digit left over after the limit";
+    EXPECT_FALSE(IsNumber("1E4999", kPoint)) << "overflow";
+    EXPECT_TRUE(IsNumber("1E-4999", kPoint)) << "underflow is accepted";
+    EXPECT_TRUE(IsNumber("0E4999", kPoint));
+}
+
+TEST(TextToNumber, NegativeZeroComparesEqualToZero) {
+    const Extended v = TextToNumber("-0", kPoint);
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(std::signbit(v));
+}
+
+TEST(TextToNumber, ErrorMessageQuotesTheText) {
+    try {
+        TextToNumber("12abc", kPoint);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "'12abc' is not a valid floating point value");
+    }
+}
+
+TEST(TextToNumber, RegionalCommaSeparator) {
+    EXPECT_EQ(TextToNumber("1,5", kComma), 1.5L);
+    EXPECT_FALSE(IsNumber("1.5", kComma));
+    EXPECT_EQ(TextToNumber(" -3048E-4 ", kComma), -0.3048L);
+}
+
+TEST(TextToNumber, MultiByteDecimalSeparator) {
+    const Separators arabic = Separators::From("\xd9\xab", "\xd9\xac");  // U+066B, U+066C
+    EXPECT_EQ(TextToNumber("2\xd9\xab" "5", arabic), 2.5L);
+    EXPECT_FALSE(IsNumber("2\xd9" "5", arabic)) << "half a separator is no separator";
+    EXPECT_FALSE(IsNumber("2.5", arabic));
+}
+
+TEST(TextToNumber, ExactForShortDecimals) {
+    // Values whose digits and power of ten are exact give the exact quotient,
+    // correctly rounded by the one division.
+    EXPECT_EQ(TextToNumber("0.3048", kPoint), 3048.0L / 10000.0L);
+    EXPECT_EQ(TextToNumber("1e-40", kPoint), 1.0L / (1e32L * 1e8L));
+    EXPECT_EQ(TextToNumber("123456789012345678", kPoint), 123456789012345678.0L);
+}
+
+TEST(TextToNumber, LongDigitStringsRoundAtEachDigit) {
+    // Beyond 2^64 every "times ten, plus digit" rounds; a 25-digit integer
+    // lands within a few units of the last place of the true value.
+    const Extended v = TextToNumber("1234567890123456789012345", kPoint);
+    EXPECT_NEAR(static_cast<double>(v / 1.234567890123456789012345e24L), 1.0, 1e-17);
+}
+
+TEST(Separators, FirstCharacterAndFallbacks) {
+    EXPECT_EQ(Separators::From("", "").decimal, ".");
+    EXPECT_EQ(Separators::From("", "").thousands, ",");
+    EXPECT_EQ(Separators::From(",x", "\xe2\x80\xaf" "y").thousands, "\xe2\x80\xaf");
+    EXPECT_EQ(Separators::From(",x", "").decimal, ",");
+    EXPECT_EQ(FirstCharacter("\xe2\x80"), "\xe2") << "a cut UTF-8 sequence falls back to its first byte";
+}

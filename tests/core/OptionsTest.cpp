@@ -1,0 +1,169 @@
+// The options file and the two digit lists.
+#include <gtest/gtest.h>
+
+#include "data/Options.h"
+#include "support/TempFolder.h"
+#include "text/Error.h"
+
+using namespace quorvan;
+using quorvan::test::TempDataFolder;
+
+namespace {
+const Separators kPoint = Separators::From(".", ",");
+const Separators kComma = Separators::From(",", ".");
+
+// Every field away from its default, so a line that should change nothing shows.
+Options Distinct() {
+    Options o;
+    o.autoCalc = true;
+    o.autoFocus = false;
+    o.startFormat = 2;
+    o.fileViewer = "viewer";
+    o.fileEditor = "editor";
+    return o;
+}
+}  // namespace
+
+TEST(OptionDefaults, PlatformOpenerForBothPrograms) {
+    const Options o = DefaultOptions();
+    EXPECT_TRUE(o.autoCalc);
+    EXPECT_TRUE(o.autoFocus);
+    EXPECT_EQ(o.startFormat, 0);
+#if defined(_WIN32)
+    EXPECT_EQ(o.fileViewer, "Notepad");
+#elif defined(__APPLE__)
+    EXPECT_EQ(o.fileViewer, "open");
+#else
+    EXPECT_EQ(o.fileViewer, "xdg-open");
+#endif
+    EXPECT_EQ(o.fileEditor, o.fileViewer);
+    EXPECT_EQ(o.fileViewer, DefaultFileProgram());
+}
+
+struct OptionCase {
+    const char* name;
+    Lines lines;
+    bool autoCalc, autoFocus;
+    int startFormat;
+    Text viewer, editor;
+};
+class OptionLinesTest : public testing::TestWithParam<OptionCase> {};
+TEST_P(OptionLinesTest, Applies) {
+    const auto& c = GetParam();
+    const Options o = ApplyOptionLines(c.lines, Distinct());
+    EXPECT_EQ(o.autoCalc, c.autoCalc);
+    EXPECT_EQ(o.autoFocus, c.autoFocus);
+    EXPECT_EQ(o.startFormat, c.startFormat);
+    EXPECT_EQ(o.fileViewer, c.viewer);
+    EXPECT_EQ(o.fileEditor, c.editor);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OptionLinesTest,
+    testing::Values(
+        OptionCase{"nothing", {}, true, false, 2, "viewer", "editor"},
+        OptionCase{"lowerY", {"autocalc = y", "AutoFocus=Y"}, true, true, 2, "viewer", "editor"},
+        OptionCase{"yesIsOff", {"AutoCalc = yes"}, false, false, 2, "viewer", "editor"},
+        OptionCase{"emptyIsOff", {"AutoCalc ="}, false, false, 2, "viewer", "editor"},
+        OptionCase{"bareKeyIsOff", {"AUTOCALC"}, false, false, 2, "viewer", "editor"},
+        OptionCase{"secondEqualsCutsValue", {"AutoFocus = Y = N"}, true, true, 2, "viewer", "editor"},
+        OptionCase{"laterLineWins", {"AutoCalc = N", "AutoCalc = Y", "AutoFocus = Y", "AutoFocus = N"},
+                   true, false, 2, "viewer", "editor"},
+        OptionCase{"commentCut", {"AutoCalc = N ; Y would be on", "; AutoFocus = Y"}, false, false, 2, "viewer", "editor"},
+        OptionCase{"formatLetters", {"Format = s"}, true, false, 1, "viewer", "editor"},
+        OptionCase{"formatA", {"FORMAT=a"}, true, false, 0, "viewer", "editor"},
+        OptionCase{"formatG", {"format = G"}, true, false, 3, "viewer", "editor"},
+        OptionCase{"formatF", {"Format = S", "Format = f"}, true, false, 2, "viewer", "editor"},
+        OptionCase{"formatWordChangesNothing", {"Format = Auto"}, true, false, 2, "viewer", "editor"},
+        OptionCase{"unknownLetterKeepsEarlier", {"Format = S", "Format = X"}, true, false, 1, "viewer", "editor"},
+        OptionCase{"emptyFormatChangesNothing", {"Format ="}, true, false, 2, "viewer", "editor"},
+        OptionCase{"viewerCutAtEquals", {"FileViewer = C:\\Tools\\view.exe /a=1"}, true, false, 2, "C:\\Tools\\view.exe /a",
+                   "editor"},
+        OptionCase{"viewerUnquoted", {"FileViewer = \"C:\\Program Files\\Ed\\ed.exe\""}, true, false, 2,
+                   "C:\\Program Files\\Ed\\ed.exe", "editor"},
+        OptionCase{"editorKeepsCase", {"fileeditor = /usr/bin/Kate"}, true, false, 2, "viewer", "/usr/bin/Kate"},
+        OptionCase{"emptyViewerKeepsEarlier", {"FileViewer = gedit", "FileViewer =", "FileEditor"}, true, false, 2,
+                   "gedit", "editor"},
+        OptionCase{"quotesOnlyGiveEmptyProgram", {"FileEditor = \"\""}, true, false, 2, "viewer", ""},
+        OptionCase{"otherKeysIgnored", {"Colour = red", "AutoCalcX = N", "= Y", "AUTO CALC = N"}, true, false, 2,
+                   "viewer", "editor"},
+        // Only a..z are upper-cased: a dotless i (which full Unicode casing turns
+        // into I) and a Latin-1 byte leave the key unmatched.
+        OptionCase{"nonAsciiKeyNoMatch", {"F\xc4\xb1leViewer = x", "autocalc\xa0 = N", "Form\xe1t = S"}, true, false, 2,
+                   "viewer", "editor"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(OptionsFile, ReadsFromTheDataFolderAndReportsAMissingFile) {
+    TempDataFolder data;
+    const DataPaths paths = data.paths();
+    try {
+        LoadOptionsFile(paths, DefaultOptions());
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + paths.dataPath + "Quorvan.txt");
+    }
+    data.WriteData("Quorvan.txt", "; Quorvan options\r\nAutoCalc = N\r\nFormat = G\r\nFileViewer = 'less'\r\n");
+    const Options o = LoadOptionsFile(paths, DefaultOptions());
+    EXPECT_FALSE(o.autoCalc);
+    EXPECT_TRUE(o.autoFocus);
+    EXPECT_EQ(o.startFormat, 3);
+    EXPECT_EQ(o.fileViewer, "less");
+    EXPECT_EQ(o.fileEditor, DefaultFileProgram());
+}
+
+struct DigitCase {
+    const char* name;
+    Lines lines;
+    bool digitsList;  // the 2..18 list instead of 0..18
+    std::vector<Text> items;
+    int defaultIndex;
+};
+class DigitListTest : public testing::TestWithParam<DigitCase> {};
+TEST_P(DigitListTest, Parses) {
+    const auto& c = GetParam();
+    const DigitList list = c.digitsList ? ParseDigitList(c.lines, kDigitsMin, kDigitsMax, kPoint)
+                                        : ParseDigitList(c.lines, kDecimalsMin, kDecimalsMax, kPoint);
+    EXPECT_EQ(list.items, c.items);
+    EXPECT_EQ(list.defaultIndex, c.defaultIndex);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DigitListTest,
+    testing::Values(
+        DigitCase{"markedDefault", {"0", "!3", "5"}, false, {"0", "3", "5"}, 1},
+        DigitCase{"noMarkFirstIsDefault", {"4", "2"}, false, {"4", "2"}, 0},
+        DigitCase{"truncatedTowardZero", {"3.7", "-0.5", "2.9"}, false, {"3", "0", "2"}, 0},
+        DigitCase{"plainWholeNumbers", {"07", "7.9", "7e0", "+7", "1e1", "  8  "}, false, {"7", "7", "7", "7", "10", "8"}, 0},
+        DigitCase{"outOfRangeAndJunkSkipped", {"19", "-1", "abc", "!", "18.99", "1,5"}, false, {"18"}, 0},
+        DigitCase{"hugeValuesSkipped", {"!1e30", "1e4000", "-1e30", "4294967298", "1"}, false, {"1"}, 0},
+        DigitCase{"blankAfterMark", {"1", "! 6"}, false, {"1", "6"}, 1},
+        DigitCase{"laterAcceptedMarkWins", {"!1", "2", "!3", "!19", "!x"}, false, {"1", "2", "3"}, 2},
+        DigitCase{"duplicatesStay", {"2", "!2", "2"}, false, {"2", "2", "2"}, 1},
+        DigitCase{"markNotFirstIsNoNumber", {" 5!", "4 !"}, false, {}, -1},
+        DigitCase{"commentsAndBlanks", {"; list", "", "  !12 ; default"}, false, {"12"}, 0},
+        DigitCase{"nothingAcceptable", {"20", "x"}, false, {}, -1},
+        DigitCase{"digitsRefuseZeroAndOne", {"!0", "1", "1.9", "2", "18", "19"}, true, {"2", "18"}, 0},
+        DigitCase{"digitsMarked", {"4", "!8", "12"}, true, {"4", "8", "12"}, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DigitList, FollowsTheDecimalSeparator) {
+    EXPECT_EQ(ParseDigitList({"2,5", "3.5"}, kDecimalsMin, kDecimalsMax, kComma).items, (std::vector<Text>{"2"}));
+}
+
+TEST(DigitList, LoadsBothFilesFromTheDataFolder) {
+    TempDataFolder data;
+    const DataPaths paths = data.paths();
+    data.WriteData("DecDigit.txt", "0\r\n1\r\n!2 ; default\r\n19\r\n");
+    data.WriteData("TotDigit.txt", "1\r\n3\r\n!18\r\n");
+    const DigitList decimals = LoadDecimalsList(paths, kPoint);
+    EXPECT_EQ(decimals.items, (std::vector<Text>{"0", "1", "2"}));
+    EXPECT_EQ(decimals.defaultIndex, 2);
+    const DigitList digits = LoadDigitsList(paths, kPoint);
+    EXPECT_EQ(digits.items, (std::vector<Text>{"3", "18"}));
+    EXPECT_EQ(digits.defaultIndex, 1);
+    data.Remove("QuorvanData/TotDigit.txt");
+    try {
+        LoadDigitsList(paths, kPoint);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + paths.dataPath + "TotDigit.txt");
+    }
+}
