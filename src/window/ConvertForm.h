@@ -257,6 +257,7 @@ private:
     void MoveTotDigits();
     void Place(QWidget* control, int left, int top, int width, int height);
     void RunCopyShortcut(int entry);
+    void UpdateRadioTabStops();
 
     Setup setup_;
     int textHeight_ = kDesignedTextHeight;

@@ -56,6 +56,7 @@ void TConvertForm::CheckRadio(QRadioButton* button) {
         QSignalBlocker quiet(button);
         button->setChecked(true);  // the others of the group uncheck themselves
     }
+    UpdateRadioTabStops();
     if (button == radAuto) {
         radAutoClick(button);
     } else if (button == radExponent) {
@@ -65,6 +66,13 @@ void TConvertForm::CheckRadio(QRadioButton* button) {
     } else if (button == radNumber) {
         radNumberClick(button);
     }
+}
+
+// Of the four format buttons only the checked one is a tab stop; the arrow
+// keys move between them.
+void TConvertForm::UpdateRadioTabStops() {
+    for (QRadioButton* button : {radAuto, radExponent, radFixed, radNumber})
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 QColor TConvertForm::FontColor(const QLineEdit* edit) { return edit->palette().color(QPalette::Active, QPalette::Text); }
@@ -111,7 +119,8 @@ void TConvertForm::ConnectEvents() {
     // on the button already checked.
     auto onChecked = [this, onUser](QRadioButton* button, void (TConvertForm::*handler)(QObject*)) {
         auto run = onUser(handler, button);
-        connect(button, &QRadioButton::toggled, this, [run](bool checked) {
+        connect(button, &QRadioButton::toggled, this, [this, run](bool checked) {
+            UpdateRadioTabStops();
             if (checked) run();
         });
     };
@@ -160,9 +169,6 @@ void TConvertForm::ConnectEvents() {
     onItem(mnuHelpAbout, &TConvertForm::mnuHelpAboutClick);
     onItem(mnuViewReadMe, &TConvertForm::mnuViewReadMeClick);
     onItem(mnuViewUnitInfo, &TConvertForm::mnuViewUnitInfoClick);
-
-    // A change of the regional settings reaches the application first.
-    qApp->installEventFilter(this);
 }
 
 // A Copy shortcut works with the drop-down closed: it runs the Copy menu's own
@@ -190,10 +196,11 @@ bool TConvertForm::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    if (event->type() == QEvent::LocaleChange && watched == qApp) ReadRegionalSettings();
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The application hands a change of the system's regional settings on to
+// every window as a locale change.
 void TConvertForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) ReadRegionalSettings();
     QMainWindow::changeEvent(event);

@@ -120,6 +120,24 @@ TEST_F(Layout, TabOrderFollowsTheDesign) {
     EXPECT_EQ(seen, designed);
 }
 
+TEST_F(Layout, TabStopsAreTheListsTheInputAndTheCheckedFormatOnly) {
+    TConvertForm& f = *form_;
+    ClickButton(f.radFixed);
+    f.lboUnitsFrom->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> stops;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"lboDecDigits", "radFixed", "lboDimensions", "edtNumberFrom",
+                                               "lboUnitsTo", "lboUnitsFrom"}));
+    // An arrow key moves to the next format and checks it.
+    f.radFixed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.radFixed, Qt::Key_Down);
+    EXPECT_TRUE(f.radNumber->isChecked());
+    EXPECT_EQ(Text(f.edtNumberTo), "1,000.00");
+}
+
 TEST_F(Layout, ATallerWindowStretchesTheGroupsAndTheListsUpToTheirRows) {
     TConvertForm& f = *form_;
     f.resize(f.width(), Height(202));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QLocale>
 #include <QTest>
 
 #include "FormFixture.h"
@@ -279,6 +280,19 @@ const StartFormatRow kStartFormats[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartFormat, ::testing::ValuesIn(kStartFormats),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Start, RegionalSeparatorsAreReadAgainOnALocaleChange) {
+    form_ = std::make_unique<TConvertForm>(TConvertForm::Setup{data_.paths(), std::nullopt});
+    TConvertForm& f = *form_;
+    const QLocale system = QLocale::system();
+    const Separators expected = Separators::From(system.decimalPoint().toStdString(), system.groupSeparator().toStdString());
+    EXPECT_EQ(f.Seps.decimal, expected.decimal);
+    f.Seps = Separators{"#", "~"};
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&f, &change);
+    EXPECT_EQ(f.Seps.decimal, expected.decimal);
+    EXPECT_EQ(f.Seps.thousands, expected.thousands);
+}
 
 TEST(ErrorBox, AddsAFullStopOnlyAfterACharacterAboveIt) {
     EXPECT_EQ(ErrorBoxText("Cannot open file x"), "Cannot open file x.");
