@@ -302,30 +302,23 @@ int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std
     const bool modeGiven = Option(p, "format").has_value();
     if (modeGiven) mode = ParseMode(*Option(p, "format"));
 
+    // The list entry the mode needs: the option, else the data folder's
+    // default entry; without either the window would start in Auto.
     std::string entry;
-    if (mode == FormatMode::Fixed || mode == FormatMode::Grouped) {
-        if (auto d = Option(p, "decimals")) {
-            entry = WholeNumberInRange("decimals", *d, kDecimalsMin, kDecimalsMax);
+    if (mode != FormatMode::Auto) {
+        const bool decimals = mode != FormatMode::Scientific;
+        const std::string option = decimals ? "decimals" : "digits";
+        if (auto given = Option(p, option)) {
+            entry = decimals ? WholeNumberInRange(option, *given, kDecimalsMin, kDecimalsMax)
+                             : WholeNumberInRange(option, *given, kDigitsMin, kDigitsMax);
         } else {
-            const DigitList list = LoadDecimalsList(paths, seps);
-            if (list.items.empty()) {
-                if (modeGiven) throw UsageError("the decimals list is empty; give --decimals");
-                mode = FormatMode::Auto;  // as the window starts when its list is empty
-            } else {
+            const DigitList list = decimals ? LoadDecimalsList(paths, seps) : LoadDigitsList(paths, seps);
+            if (!list.items.empty())
                 entry = list.items[static_cast<size_t>(list.defaultIndex)];
-            }
-        }
-    } else if (mode == FormatMode::Scientific) {
-        if (auto d = Option(p, "digits")) {
-            entry = WholeNumberInRange("digits", *d, kDigitsMin, kDigitsMax);
-        } else {
-            const DigitList list = LoadDigitsList(paths, seps);
-            if (list.items.empty()) {
-                if (modeGiven) throw UsageError("the digits list is empty; give --digits");
+            else if (modeGiven)
+                throw UsageError("the " + option + " list is empty; give --" + option);
+            else
                 mode = FormatMode::Auto;
-            } else {
-                entry = list.items[static_cast<size_t>(list.defaultIndex)];
-            }
         }
     }
 
