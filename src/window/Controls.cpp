@@ -1,0 +1,232 @@
+#include "window/Controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "text/Error.h"
+
+namespace quorvan {
+
+QString ShowText(const Text& bytes) { return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+Text TextBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+namespace {
+
+// Every row of a list box is exactly the row height, like the fixed rows of a
+// classic list box; the layout rules count in these rows.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(const ListBox* list) : QStyledItemDelegate(const_cast<ListBox*>(list)), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(list_->RowHeight());
+        return size;
+    }
+
+private:
+    const ListBox* list_;
+};
+
+}  // namespace
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kBorder / 2);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setItemDelegate(new FixedRowDelegate(this));
+}
+
+void ListBox::AddItem(const Text& bytes) {
+    auto* item = new QListWidgetItem(ShowText(bytes));
+    item->setData(Qt::UserRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QSignalBlocker quiet(this);
+    addItem(item);
+}
+
+void ListBox::Clear() {
+    QSignalBlocker quiet(this);
+    clear();
+}
+
+Text ListBox::ItemBytes(int index) const {
+    const QListWidgetItem* it = index >= 0 ? item(index) : nullptr;
+    if (!it) throw Error("List index out of bounds (" + std::to_string(index) + ")");
+    return it->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+int ListBox::SelectedIndex() const {
+    const QList<QListWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : row(items.front());
+}
+
+void ListBox::SelectIndex(int index) {
+    QSignalBlocker quiet(this);
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(index));
+}
+
+void ListBox::SetRowHeight(int height) {
+    rowHeight_ = std::max(1, height);
+    doItemsLayout();
+}
+
+void ListBox::SetMaxHeight(int height) {
+    maxHeight_ = height;
+    setMaximumHeight(height < 0 ? QWIDGETSIZE_MAX : height);
+}
+
+void ListBox::SetHeight(int height) {
+    height = std::max(0, height);
+    if (maxHeight_ >= 0) height = std::min(height, maxHeight_);
+    if (height >= kBorder) height = (height - kBorder) / rowHeight_ * rowHeight_ + kBorder;
+    resize(width(), height);
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (flags == QItemSelectionModel::NoUpdate) return flags;
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = SelectedIndex();
+    QListWidget::keyPressEvent(event);
+    if (SelectedIndex() != before) emit userClick();
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    selectedAtPress_ = SelectedIndex();
+    pressed_ = event->button() == Qt::LeftButton;
+    QListWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool onItem = itemAt(event->position().toPoint()) != nullptr;
+    QListWidget::mouseReleaseEvent(event);
+    if (pressed_ && event->button() == Qt::LeftButton) {
+        pressed_ = false;
+        if (onItem || SelectedIndex() != selectedAtPress_) emit userClick();
+    }
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click of the pair has run the click already.
+    QListWidget::mouseDoubleClickEvent(event);
+    pressed_ = false;
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) emit userDoubleClick();
+}
+
+void GroupBox::SetCaptionColor(const QColor& color) {
+    captionColor_ = color;
+    update();
+}
+
+QColor GroupBox::CaptionColor() const {
+    return captionColor_.isValid() ? captionColor_ : palette().color(QPalette::WindowText);
+}
+
+// The classic group box: an etched frame whose top line runs through the
+// middle of the caption, so the designed places of the controls inside fit.
+void GroupBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    const QRect frame = rect().adjusted(0, top, -2, -2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+
+    const QString caption = title();
+    if (caption.isEmpty()) return;
+    const QRect captionRect(8, 0, metrics.horizontalAdvance(caption), metrics.height());
+    painter.fillRect(captionRect, palette().color(QPalette::Button));
+    painter.setPen(isEnabled() ? CaptionColor() : palette().color(QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}
+
+FlatButton::FlatButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FlatButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (isDown()) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else if (underMouse() && isEnabled()) {
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    const QFontMetrics metrics(font());
+    const QString caption = text();
+    QString shown = caption;
+    shown.remove(QLatin1Char('&'));
+    const int needed = metrics.horizontalAdvance(shown) + 2;
+    QRect area = rect();
+    if (needed > area.width() && needed > 0) {
+        const qreal squeeze = static_cast<qreal>(area.width()) / needed;
+        painter.scale(squeeze, 1.0);
+        area.setWidth(needed);
+    }
+    if (isDown()) area.translate(1, 1);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setContentsMargins(0, 0, 0, 0);
+    setMargin(0);
+}
+
+void Label::SetCaption(const Text& bytes) {
+    bytes_ = bytes;
+    setText(ShowText(bytes));
+    AutoSize();
+}
+
+void Label::SetCaption(const QString& text) {
+    bytes_ = TextBytes(text);
+    setText(text);
+    AutoSize();
+}
+
+void Label::SetMaxWidth(int width) {
+    maxWidth_ = width;
+    AutoSize();
+}
+
+void Label::AutoSize() {
+    const QFontMetrics metrics(font());
+    int w = metrics.horizontalAdvance(text());
+    if (maxWidth_ >= 0) w = std::min(w, maxWidth_);
+    resize(std::max(0, w), metrics.height());
+}
+
+QValidator::State TypingLimit::validate(QString& input, int&) const {
+    return input.size() <= maxLength_ ? Acceptable : Invalid;
+}
+
+}  // namespace quorvan

@@ -1,0 +1,137 @@
+// The few control kinds the window needs beyond plain Qt widgets. Each one
+// closes a gap between Qt and the behaviour the window's logic relies on:
+// list boxes that report only the user's own selection changes and keep the
+// data file's bytes of every item, group boxes whose caption colour is their
+// own, labels cut at a maximum width, and a typing limit that does not cut text
+// put into an edit box by the program.
+#pragma once
+
+#include <QColor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QValidator>
+
+#include "text/Text.h"
+
+namespace quorvan {
+
+// A list box of byte texts. The item shown is the bytes decoded from the
+// system's 8-bit code page; the bytes themselves ride along in Qt::UserRole and
+// are what comparisons and saved files use.
+//
+// The selection is what the logic calls "the selected index": Qt's current row
+// alone (set when Tab enters a list that has no selection) does not count.
+// userClick is emitted once for each click on the list and for each key that
+// moved the selection; setting the selection from code emits nothing.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    void AddItem(const Text& bytes);
+    void Clear();
+    Text ItemBytes(int index) const;  // raises "List index out of bounds (i)" when i is no item
+    int Count() const { return count(); }
+
+    int SelectedIndex() const;
+    void SelectIndex(int index);  // -1 selects nothing; emits nothing
+
+    // Row height every item gets; the border adds 2 pixels at each side.
+    void SetRowHeight(int height);
+    int RowHeight() const { return rowHeight_; }
+    static constexpr int kBorder = 4;
+
+    // The maximum height of the logic (count x row height + 4 when refilled);
+    // -1 while there is none. Lowering it shrinks the list at once.
+    void SetMaxHeight(int height);
+    int MaxHeight() const { return maxHeight_; }
+
+    // Sets the height, limited by the maximum and cut down to whole rows.
+    void SetHeight(int height);
+
+signals:
+    void userClick();
+    void userDoubleClick();
+
+protected:
+    // A click selects; it never leaves the list without a selection.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int rowHeight_ = 13;
+    int maxHeight_ = -1;
+    int selectedAtPress_ = -1;
+    bool pressed_ = false;
+};
+
+// A group box whose caption colour can be set without touching the colours of
+// the controls inside it (a palette change would be inherited by them).
+class GroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+    void SetCaptionColor(const QColor& color);
+    QColor CaptionColor() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor captionColor_;  // invalid: the style's own colour
+};
+
+// A flat button that takes no focus, its caption drawn edge to edge (and
+// squeezed rather than cut when the font runs wider than the design).
+class FlatButton : public QPushButton {
+    Q_OBJECT
+public:
+    FlatButton(const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A label that sizes itself to its plain text, cut at a maximum width. Its
+// caption is kept as bytes too, for texts that go back to the clipboard.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    void SetCaption(const Text& bytes);
+    void SetCaption(const QString& text);
+    Text CaptionBytes() const { return bytes_; }
+    void SetMaxWidth(int width);  // -1: none
+    int MaxWidth() const { return maxWidth_; }
+    void AutoSize();
+
+private:
+    Text bytes_;
+    int maxWidth_ = -1;
+};
+
+// The maximum length of an edit box as a limit on typing and pasting only:
+// QLineEdit::setMaxLength would also cut the texts the program puts in.
+class TypingLimit : public QValidator {
+    Q_OBJECT
+public:
+    TypingLimit(int maxLength, QObject* parent) : QValidator(parent), maxLength_(maxLength) {}
+    int MaxLength() const { return maxLength_; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    int maxLength_;
+};
+
+// Bytes and the texts shown on screen: the system's 8-bit code page (UTF-8 on
+// Linux and macOS).
+QString ShowText(const Text& bytes);
+Text TextBytes(const QString& text);
+
+}  // namespace quorvan

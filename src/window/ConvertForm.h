@@ -1,0 +1,269 @@
+// TConvertForm, the program's one window. Its controls, the program's named
+// globals and the eight work lists are public members under the names the rest
+// of the program uses; the event handlers carry the behaviour.
+//
+// The member definitions are split by concern:
+//   ConvertFormDesign.cpp   controls, menus, creation-time geometry, FormResize
+//   ConvertFormStartup.cpp  FormCreate, LoadConfiguration, work lists, Restart
+//   ConvertFormFlow.cpp     the selection and calculation handlers, Calculate
+//   ConvertFormEvents.cpp   the event adapter between Qt and the handlers
+//   ConvertFormCommands.cpp the Copy, Save, Customise and Help menu handlers
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "data/DataFolder.h"
+#include "text/Separators.h"
+#include "text/Text.h"
+#include "window/Controls.h"
+#include "window/InstanceMutex.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+
+namespace quorvan {
+
+class TConvertForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // What start-up would otherwise take from the system. The program passes
+    // nothing: the data folder comes from the program file's path and the
+    // separators from the regional settings. Tests pass a temporary folder.
+    struct Setup {
+        std::optional<DataPaths> dataPaths;
+        std::optional<Separators> separators;  // also keeps a locale change from re-reading them
+    };
+
+    // Builds the window from its design and runs FormCreate. An error during
+    // FormCreate is shown at once (before the window is), and the window is
+    // left in the state the start-up had reached.
+    explicit TConvertForm(Setup setup = {}, QWidget* parent = nullptr);
+    ~TConvertForm() override;
+
+    // ---- Controls, in the window's own order ----
+    QPushButton* btnSwapUnits = nullptr;
+    QPushButton* btnSwapResult = nullptr;
+    Label* lblEquals = nullptr;
+    QPushButton* btnConvert = nullptr;
+    GroupBox* grpFrom = nullptr;
+    ListBox* lboUnitsFrom = nullptr;
+    GroupBox* grpResultFormat = nullptr;
+    Label* lblDecDigits = nullptr;
+    Label* lblTotDigits = nullptr;
+    ListBox* lboDecDigits = nullptr;
+    ListBox* lboTotDigits = nullptr;
+    QRadioButton* radExponent = nullptr;
+    QRadioButton* radFixed = nullptr;
+    QRadioButton* radNumber = nullptr;
+    QRadioButton* radAuto = nullptr;
+    GroupBox* grpDimensions = nullptr;
+    ListBox* lboDimensions = nullptr;
+    GroupBox* grpNumberFrom = nullptr;
+    Label* lblFrom = nullptr;
+    QLineEdit* edtNumberFrom = nullptr;
+    GroupBox* grpTo = nullptr;
+    ListBox* lboUnitsTo = nullptr;
+    GroupBox* grpNumberTo = nullptr;
+    Label* lblTo = nullptr;
+    QLineEdit* edtNumberTo = nullptr;
+
+    // ---- Menu bar ----
+    QMenuBar* mnuMain = nullptr;
+    QMenu* mnuAuto = nullptr;
+    QAction* mnuAutoCalc = nullptr;
+    QAction* mnuAutoFocus = nullptr;
+    QMenu* mnuCopy = nullptr;
+    QAction* mnuCopyRes1 = nullptr;
+    QAction* mnuCopyRes2 = nullptr;
+    QAction* mnuCopyRes3 = nullptr;
+    QAction* mnuCopyRes4 = nullptr;
+    QAction* mnuCopyRes5 = nullptr;
+    QAction* mnuCopyRes6 = nullptr;
+    QAction* mnuSaveDefaults = nullptr;
+    QMenu* mnuCustomise = nullptr;
+    QAction* mnuEditOptions = nullptr;
+    QAction* N4 = nullptr;
+    QAction* mnuEditDecimalslist = nullptr;
+    QAction* mnuEditTotDigList = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mnuEditDimList = nullptr;
+    QAction* mnuEditUnitsList = nullptr;
+    QAction* mnuUnlock = nullptr;
+    QAction* N3 = nullptr;
+    QAction* mnuExploreData = nullptr;
+    QAction* mnuRestartProg = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+    QAction* N2 = nullptr;
+    QAction* mnuViewReadMe = nullptr;
+    QAction* mnuViewUnitInfo = nullptr;
+
+    // The Copy menu's enabled state (the menu on the menu bar).
+    void SetCopyEnabled(bool enabled);
+    bool CopyEnabled() const;
+
+    // ---- The program's globals ----
+    bool AutoCalc = false;
+    bool AutoFocus = false;
+    Text FileViewer;
+    Text FileEditor;
+    int StartFormat = 0;  // 0 Auto, 1 Scientific, 2 Fixed, 3 Grouped
+    int DefaultDecimalsIndex = 0;
+    int DefaultDigitsIndex = 0;
+    int SavedDecimalsIndex = 0;
+    int SavedDigitsIndex = 0;
+    QColor NormalInputColor{0, 0, 0};
+    QColor NormalCaptionColor{0, 0, 0};
+    QString PendingInput;
+    Text ResultNote;
+    InstanceMutexHandle InstanceMutex = nullptr;
+    Text DataFolder;
+    Text DataPath;
+    Text UnitDataFolder;
+    Text UnitDataPath;
+    DataPaths Paths() const { return {DataFolder, DataPath, UnitDataFolder, UnitDataPath}; }
+    // The regional separators; read at start-up and on every locale change.
+    Separators Seps;
+
+    // ---- Work lists (created by FormCreate, freed by FormDestroy) ----
+    std::unique_ptr<Lines> CopyTexts;
+    std::unique_ptr<Lines> FromFactors;
+    std::unique_ptr<Lines> FromOffsets;
+    std::unique_ptr<Lines> FromPowers;
+    std::unique_ptr<Lines> ToFactors;
+    std::unique_ptr<Lines> ToOffsets;
+    std::unique_ptr<Lines> ToPowers;
+    std::unique_ptr<Lines> DimensionFiles;
+
+    // ---- Start-up and reload ----
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void LoadConfiguration(QObject* Sender);
+    void CreateWorkLists(bool create);
+    void mnuRestartProgClick(QObject* Sender);
+    void EnableUnitsListEdit(bool enable);
+    void mnuUnlockClick(QObject* Sender);
+    void ReadRegionalSettings();
+
+    // ---- Selection and calculation ----
+    void lboDimensionsClick(QObject* Sender);
+    void lboUnitsFromClick(QObject* Sender);
+    void lboUnitsToClick(QObject* Sender);
+    void edtNumberFromChange(QObject* Sender);
+    void edtNumberToChange(QObject* Sender);
+    void lboDecDigitsClick(QObject* Sender);
+    void lboTotDigitsClick(QObject* Sender);
+    void btnSwapUnitsClick(QObject* Sender);
+    void btnSwapResultClick(QObject* Sender);
+    void btnConvertClick(QObject* Sender);
+    void radAutoClick(QObject* Sender);
+    void radExponentClick(QObject* Sender);
+    void radFixedClick(QObject* Sender);
+    void radNumberClick(QObject* Sender);
+    void mnuAutoCalcClick(QObject* Sender);
+    void mnuAutoFocusClick(QObject* Sender);
+    void FocusInput();
+    void ShowDecimalsList(bool show);
+    void ShowDigitsList(bool show);
+    void Calculate();
+    void ShowInputValidity(bool valid);
+    void UpdateSwapResult();
+
+    // ---- Menu commands filled in with their own features ----
+    void mnuCopyClick(QObject* Sender);
+    void mnuCopyRes1Click(QObject* Sender);
+    void mnuCopyRes2Click(QObject* Sender);
+    void mnuCopyRes3Click(QObject* Sender);
+    void mnuCopyRes4Click(QObject* Sender);
+    void mnuCopyRes5Click(QObject* Sender);
+    void mnuCopyRes6Click(QObject* Sender);
+    void mnuSaveDefaultsClick(QObject* Sender);
+    void mnuCustomiseClick(QObject* Sender);
+    void mnuEditOptionsClick(QObject* Sender);
+    void mnuEditDecimalslistClick(QObject* Sender);
+    void mnuEditTotDigListClick(QObject* Sender);
+    void mnuEditDimListClick(QObject* Sender);
+    void mnuEditUnitsListClick(QObject* Sender);
+    void mnuExploreDataClick(QObject* Sender);
+    void mnuHelpAboutClick(QObject* Sender);
+    void mnuViewReadMeClick(QObject* Sender);
+    void mnuViewUnitInfoClick(QObject* Sender);
+    void lboDimensionsDblClick(QObject* Sender);
+
+    // ---- Layout ----
+    void FormResize(QObject* Sender);
+    // Maximum height of a list box refilled with its items: count x row height + 4.
+    static int ListMaxHeight(const ListBox* list);
+    // The window font's text height and the design's (13 pixels at 96 dpi).
+    int TextHeight() const { return textHeight_; }
+    static constexpr int kDesignedTextHeight = 13;
+    // A design value scaled by TextHeight() / 13, rounded.
+    int Scaled(int designValue) const;
+    // The outer height H of the resize rules: our window height without the
+    // menu bar plus the frame, title bar and menu bar of the designed window,
+    // so the designed size gives the designed group height of 102.
+    int OuterHeight() const;
+    static constexpr int kDesignedClientWidth = 614;
+    static constexpr int kDesignedClientHeight = 175;
+    static constexpr int kNonClientHeight = 35;  // designed outer height 210 less the client height 175
+    static constexpr int kNonClientWidth = 7;    // designed outer width 621 less the client width 614
+
+    // ---- Event adapter: the code's own changes run handlers directly ----
+    // Sets an edit box's text; a different text runs its change handler at once.
+    void SetEditText(QLineEdit* edit, const QString& text);
+    // Checks a radio button; when it was unchecked, its click handler runs at once.
+    void CheckRadio(QRadioButton* button);
+    // Runs a handler for an event that entered from Qt: an error ends the whole
+    // event and is shown once in the error box; nested entries pass it outward.
+    void RunUserEvent(const std::function<void()>& handler);
+    // The font colour of an edit box (its text colour).
+    static QColor FontColor(const QLineEdit* edit);
+    static void SetFontColor(QLineEdit* edit, const QColor& color);
+    // The maximum length of an edit box (limits typing only); -1 when none.
+    static int MaxLength(const QLineEdit* edit);
+    void SetMaxLength(QLineEdit* edit, int length);
+
+    static const QColor kRed;
+
+    // Called with a handler's name as each event handler starts; for tests
+    // that count how often the event rules run a handler.
+    std::function<void(std::string_view)> HandlerTrace;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Trace(std::string_view handler) const {
+        if (HandlerTrace) HandlerTrace(handler);
+    }
+    void BuildDesign();
+    void BuildMenus();
+    void ConnectEvents();
+    void ApplyCreationGeometry();
+    void MoveTotDigits();
+    void Place(QWidget* control, int left, int top, int width, int height);
+    void RunCopyShortcut(int entry);
+    void UpdateRadioTabStops();
+
+    Setup setup_;
+    int textHeight_ = kDesignedTextHeight;
+    int menuBarHeight_ = 0;
+    int eventDepth_ = 0;
+    std::array<QAction*, 6> copyItems_{};
+};
+
+}  // namespace quorvan

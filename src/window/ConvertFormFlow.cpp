@@ -1,0 +1,350 @@
+// What the user's choices do: the handlers of the lists, the edit boxes, the
+// swap buttons, the format buttons and the Auto menu, and Calculate with its
+// two helpers. Setting an edit box's text or checking a radio button runs that
+// control's handler nested, before the next step here (see SetEditText and
+// CheckRadio); selecting a list entry from code runs nothing, so the handlers
+// call the list handlers themselves where needed.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "convert/Calculate.h"
+#include "data/UnitData.h"
+#include "window/ConvertForm.h"
+
+namespace quorvan {
+
+namespace {
+
+const Text& Item(const Lines& list, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        throw Error("List index out of bounds (" + std::to_string(index) + ")");
+    return list[static_cast<size_t>(index)];
+}
+
+// The selected item's text, or an empty text when nothing is selected.
+Text SelectedName(const ListBox* list) {
+    const int index = list->SelectedIndex();
+    return index < 0 ? Text() : list->ItemBytes(index);
+}
+
+}  // namespace
+
+void TConvertForm::lboDimensionsClick(QObject* Sender) {
+    Trace("lboDimensionsClick");
+    lboUnitsFrom->Clear();
+    lboUnitsTo->Clear();
+    for (Lines* list : {FromFactors.get(), FromOffsets.get(), FromPowers.get(), ToFactors.get(), ToOffsets.get(),
+                        ToPowers.get()})
+        list->clear();
+
+    lblFrom->SetCaption(Text());
+    lblTo->SetCaption(Text());
+    if (!PendingInput.isEmpty()) {
+        const QString pending = PendingInput;
+        SetEditText(edtNumberFrom, pending);
+        PendingInput.clear();
+    } else {
+        SetEditText(edtNumberFrom, QStringLiteral("1"));
+    }
+    SetEditText(edtNumberTo, QString());
+    lblEquals->hide();
+    btnSwapUnits->setEnabled(false);
+
+    const int d = lboDimensions->SelectedIndex();
+    const Text name = lboDimensions->ItemBytes(d);
+    if (StartsWith(name, '-')) {
+        mnuEditUnitsList->setText(QStringLiteral("&Units"));
+        return;
+    }
+    mnuEditUnitsList->setText(QStringLiteral("&Units: ") + ShowText(name));
+
+    const UnitTable table = LoadUnitFile(Paths(), name, Item(*DimensionFiles, d), Seps);
+    for (const Unit& unit : table.units) {
+        lboUnitsFrom->AddItem(unit.name);
+        lboUnitsTo->AddItem(unit.name);
+        FromFactors->push_back(unit.factor);
+        FromOffsets->push_back(unit.offset);
+        FromPowers->push_back(unit.power);
+        ToFactors->push_back(unit.factor);
+        ToOffsets->push_back(unit.offset);
+        ToPowers->push_back(unit.power);
+    }
+
+    lboUnitsFrom->SetMaxHeight(ListMaxHeight(lboUnitsFrom));
+    lboUnitsTo->SetMaxHeight(lboUnitsFrom->MaxHeight());
+    FormResize(this);
+
+    edtNumberFrom->setEnabled(true);
+    edtNumberTo->setEnabled(true);
+    lboUnitsFrom->setEnabled(true);
+    lboUnitsTo->setEnabled(true);
+
+    if (table.defaultFrom >= 0) {
+        lboUnitsFrom->SelectIndex(table.defaultFrom);
+        lboUnitsFromClick(Sender);
+    }
+    if (table.defaultTo >= 0) {
+        lboUnitsTo->SelectIndex(table.defaultTo);
+        lboUnitsToClick(Sender);
+    }
+}
+
+void TConvertForm::lboUnitsFromClick(QObject*) {
+    Trace("lboUnitsFromClick");
+    const int f = lboUnitsFrom->SelectedIndex();
+    const Text name = f < 0 ? Text() : lboUnitsFrom->ItemBytes(f);
+    if (name.empty() || StartsWith(name, '-')) {
+        lblFrom->SetCaption(Text());
+        if (!Trim(TextBytes(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
+        return;
+    }
+    lblFrom->SetCaption(name);
+    lblEquals->show();
+    const int t = lboUnitsTo->SelectedIndex();
+    btnSwapUnits->setEnabled(t >= 0 && t != f);
+    if (edtNumberFrom->text().isEmpty()) SetEditText(edtNumberFrom, QStringLiteral("1"));
+    Calculate();
+    if (t >= 0) FocusInput();
+}
+
+void TConvertForm::lboUnitsToClick(QObject*) {
+    Trace("lboUnitsToClick");
+    const int f = lboUnitsFrom->SelectedIndex();
+    const int t = lboUnitsTo->SelectedIndex();
+    const Text name = t < 0 ? Text() : lboUnitsTo->ItemBytes(t);
+    if (name.empty() || StartsWith(name, '-')) {
+        lblTo->SetCaption(Text());
+        if (!Trim(TextBytes(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
+        return;
+    }
+    lblTo->SetCaption(name);
+    btnSwapUnits->setEnabled(f >= 0 && f != t);
+    Calculate();
+    if (f >= 0) FocusInput();
+}
+
+void TConvertForm::edtNumberFromChange(QObject*) {
+    Trace("edtNumberFromChange");
+    if (AutoCalc) {
+        Calculate();
+    } else {
+        ShowInputValidity(true);
+        if (!edtNumberTo->text().isEmpty()) SetEditText(edtNumberTo, QString());
+    }
+    UpdateSwapResult();
+}
+
+void TConvertForm::edtNumberToChange(QObject*) {
+    Trace("edtNumberToChange");
+    SetCopyEnabled(!edtNumberTo->text().isEmpty());
+}
+
+void TConvertForm::lboDecDigitsClick(QObject*) {
+    Trace("lboDecDigitsClick");
+    Calculate();
+    FocusInput();
+}
+
+void TConvertForm::lboTotDigitsClick(QObject*) {
+    Trace("lboTotDigitsClick");
+    const int t = lboUnitsTo->SelectedIndex();
+    if (t >= 0 && lboUnitsTo->ItemBytes(t).empty()) return;
+    Calculate();
+    FocusInput();
+}
+
+void TConvertForm::btnSwapUnitsClick(QObject* Sender) {
+    Trace("btnSwapUnitsClick");
+    const int f = lboUnitsFrom->SelectedIndex();
+    const int t = lboUnitsTo->SelectedIndex();
+    lboUnitsFrom->SelectIndex(t);
+    lboUnitsTo->SelectIndex(f);
+    lboUnitsFromClick(Sender);
+    lboUnitsToClick(Sender);
+}
+
+void TConvertForm::btnSwapResultClick(QObject*) {
+    Trace("btnSwapResultClick");
+    SetEditText(edtNumberFrom, edtNumberTo->text());
+    Calculate();
+    FocusInput();
+}
+
+void TConvertForm::btnConvertClick(QObject*) {
+    Trace("btnConvertClick");
+    if (AutoCalc) return;
+    Calculate();
+    FocusInput();
+}
+
+void TConvertForm::radAutoClick(QObject*) {
+    Trace("radAutoClick");
+    ShowDecimalsList(false);
+    ShowDigitsList(false);
+    Calculate();
+    FocusInput();
+}
+
+void TConvertForm::radExponentClick(QObject*) {
+    Trace("radExponentClick");
+    ShowDecimalsList(false);
+    ShowDigitsList(true);
+    Calculate();
+    FocusInput();
+}
+
+void TConvertForm::radFixedClick(QObject*) {
+    Trace("radFixedClick");
+    ShowDigitsList(false);
+    ShowDecimalsList(true);
+    Calculate();
+    FocusInput();
+}
+
+// Calculate tells Fixed from Grouped by the checked button.
+void TConvertForm::radNumberClick(QObject* Sender) {
+    Trace("radNumberClick");
+    radFixedClick(Sender);
+}
+
+void TConvertForm::mnuAutoCalcClick(QObject*) {
+    Trace("mnuAutoCalcClick");
+    mnuAutoCalc->setChecked(!mnuAutoCalc->isChecked());
+    AutoCalc = mnuAutoCalc->isChecked();
+}
+
+void TConvertForm::mnuAutoFocusClick(QObject*) {
+    Trace("mnuAutoFocusClick");
+    mnuAutoFocus->setChecked(!mnuAutoFocus->isChecked());
+    AutoFocus = mnuAutoFocus->isChecked();
+}
+
+namespace {
+
+// Shows a digit list with its remembered entry, or remembers the entry and
+// hides the list, so a choice survives a visit to another format.
+void ShowList(ListBox* list, Label* caption, int& savedIndex, bool show) {
+    if (show) {
+        if (list->isEnabled()) return;
+        list->SelectIndex(savedIndex);
+    } else {
+        if (!list->isEnabled()) return;
+        savedIndex = list->SelectedIndex();
+        list->SelectIndex(-1);
+    }
+    list->setEnabled(show);
+    list->setVisible(show);
+    caption->setEnabled(show);
+    caption->setVisible(show);
+}
+
+}  // namespace
+
+void TConvertForm::ShowDecimalsList(bool show) { ShowList(lboDecDigits, lblDecDigits, SavedDecimalsIndex, show); }
+
+void TConvertForm::ShowDigitsList(bool show) { ShowList(lboTotDigits, lblTotDigits, SavedDigitsIndex, show); }
+
+void TConvertForm::FocusInput() {
+    if (!AutoFocus) return;
+    // A box that cannot take the focus (disabled or hidden) is no error worth
+    // a message: the focus simply stays where it is. Before the window is
+    // first shown, the box becomes the one that gets the focus on showing.
+    if (!edtNumberFrom->isEnabled() || !edtNumberFrom->isVisibleTo(this)) return;
+    edtNumberFrom->setFocus(Qt::OtherFocusReason);
+    if (FontColor(edtNumberFrom) == kRed) {
+        // Nothing selected, the caret at the start of the former selection.
+        const int start = edtNumberFrom->hasSelectedText() ? edtNumberFrom->selectionStart()
+                                                           : edtNumberFrom->cursorPosition();
+        edtNumberFrom->setCursorPosition(start);
+    } else {
+        edtNumberFrom->selectAll();
+    }
+}
+
+void TConvertForm::Calculate() {
+    grpNumberFrom->SetCaptionColor(NormalCaptionColor);
+    grpNumberTo->SetCaptionColor(NormalCaptionColor);
+
+    ModeSetting setting;
+    if (radFixed->isChecked() || radNumber->isChecked()) {
+        int i = lboDecDigits->SelectedIndex();
+        if (i < 0) {
+            i = DefaultDecimalsIndex;
+            lboDecDigits->SelectIndex(i);
+            SavedDecimalsIndex = i;
+        }
+        const Text entry = Trim(lboDecDigits->ItemBytes(i));
+        setting = ChooseModeSetting(radFixed->isChecked() ? FormatMode::Fixed : FormatMode::Grouped, entry);
+    } else if (radExponent->isChecked()) {
+        int i = lboTotDigits->SelectedIndex();
+        if (i < 0) {
+            i = DefaultDigitsIndex;
+            lboTotDigits->SelectIndex(i);
+            SavedDigitsIndex = i;
+        }
+        const Text entry = Trim(lboTotDigits->ItemBytes(i));
+        setting = ChooseModeSetting(FormatMode::Scientific, entry);
+    } else {
+        setting = ChooseModeSetting(FormatMode::Auto, Text());
+    }
+    ResultNote = setting.resultNote;
+    grpNumberTo->setTitle(ShowText(setting.resultCaption));
+
+    const Text fromName = Trim(SelectedName(lboUnitsFrom));
+    const Text toName = Trim(SelectedName(lboUnitsTo));
+    if (!IsRealUnitName(fromName) || !IsRealUnitName(toName)) return;
+
+    const InputCheck input = CheckInput(TextBytes(edtNumberFrom->text()), Seps);
+    bool ok = input.ok;
+    ShowInputValidity(ok);
+
+    const int f = lboUnitsFrom->SelectedIndex();
+    const int t = lboUnitsTo->SelectedIndex();
+    const Coefficients from =
+        ConvertCoefficients(Item(*FromFactors, f), Item(*FromOffsets, f), Item(*FromPowers, f), Seps);
+    const Coefficients to = ConvertCoefficients(Item(*ToFactors, t), Item(*ToOffsets, t), Item(*ToPowers, t), Seps);
+    if (!ok) return;
+
+    // The guarded step: a fault while converting, formatting or showing the
+    // result means the input cannot be converted.
+    try {
+        const int maxLength = MaxLength(edtNumberTo);
+        const ResultDisplay display = ConvertAndFormat(input.value, from, to, setting, Seps,
+                                                       maxLength < 0 ? kResultMaxLength : static_cast<size_t>(maxLength));
+        ok = display.ok;
+        if (ok) {
+            ResultNote = display.resultNote;
+            grpNumberTo->setTitle(ShowText(display.resultCaption));
+            if (display.captionRed) grpNumberTo->SetCaptionColor(kRed);
+            SetEditText(edtNumberTo, ShowText(display.text));
+            UpdateSwapResult();
+        }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    ShowInputValidity(ok);
+}
+
+void TConvertForm::ShowInputValidity(bool valid) {
+    const Text t = Trim(TextBytes(edtNumberFrom->text()));
+    if (valid || t.empty() || t == "-" || t == "+") {
+        SetFontColor(edtNumberFrom, NormalInputColor);
+        grpNumberFrom->setTitle(QStringLiteral(" Value to be converted "));
+        grpNumberFrom->SetCaptionColor(NormalCaptionColor);
+        if (!valid && !edtNumberTo->text().isEmpty()) SetEditText(edtNumberTo, QString());
+    } else {
+        SetFontColor(edtNumberFrom, kRed);
+        grpNumberFrom->setTitle(QStringLiteral(" Value cannot be converted "));
+        grpNumberFrom->SetCaptionColor(kRed);
+        if (!edtNumberTo->text().isEmpty()) SetEditText(edtNumberTo, QString());
+    }
+    SetCopyEnabled(!edtNumberTo->text().isEmpty());
+}
+
+void TConvertForm::UpdateSwapResult() {
+    btnSwapResult->setEnabled(edtNumberTo->text() != edtNumberFrom->text() && grpNumberTo->CaptionColor() != kRed);
+}
+
+}  // namespace quorvan

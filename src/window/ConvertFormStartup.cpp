@@ -1,0 +1,215 @@
+// Start-up and reload: FormCreate, LoadConfiguration, the work lists, Restart
+// program and the Units list lock. The order of the steps matters: controls
+// changed here raise their change and click events on the spot, and a file
+// that cannot be read ends the load where it stands, leaving a window that
+// still works.
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "data/Options.h"
+#include "data/UnitData.h"
+#include "window/ConvertForm.h"
+#include "window/MessageBox.h"
+
+namespace quorvan {
+
+TConvertForm::TConvertForm(Setup setup, QWidget* parent) : QMainWindow(parent), setup_(std::move(setup)) {
+    BuildDesign();
+    ConnectEvents();
+    // Start-up is an event of its own: an error in it is shown now, before
+    // the window is, and the window keeps the state the start-up reached.
+    try {
+        FormCreate(this);
+    } catch (const std::exception& e) {
+        ShowErrorBox(nullptr, e.what());
+    }
+}
+
+TConvertForm::~TConvertForm() { FormDestroy(this); }
+
+void TConvertForm::ReadRegionalSettings() {
+    if (setup_.separators) {
+        Seps = *setup_.separators;
+        return;
+    }
+    const QLocale system = QLocale::system();
+    Seps = Separators::From(TextBytes(system.decimalPoint()), TextBytes(system.groupSeparator()));
+}
+
+void TConvertForm::FormCreate(QObject* Sender) {
+    InstanceMutex = CreateInstanceMutex(kInstanceMutexName);
+
+    const DataPaths paths = setup_.dataPaths
+                                ? *setup_.dataPaths
+                                : MakeDataPaths(TextBytes(QCoreApplication::applicationFilePath()));
+    DataFolder = paths.dataFolder;
+    DataPath = paths.dataPath;
+    UnitDataFolder = paths.unitDataFolder;
+    UnitDataPath = paths.unitDataPath;
+    ReadRegionalSettings();
+
+    ApplyCreationGeometry();
+
+    // Replacing the designed texts runs the change handlers while AutoCalc is
+    // still off and both normal colours still black: the input and its
+    // caption become black, the result box empties and Copy is disabled.
+    SetEditText(edtNumberFrom, QString());
+    SetMaxLength(edtNumberFrom, 25);
+    SetEditText(edtNumberTo, QString());
+    SetMaxLength(edtNumberTo, 25);
+
+    PendingInput.clear();
+    MoveTotDigits();
+    CreateWorkLists(true);
+
+    NormalInputColor = FontColor(edtNumberFrom);
+    NormalCaptionColor = grpNumberTo->CaptionColor();
+
+    EnableUnitsListEdit(false);
+    LoadConfiguration(Sender);
+}
+
+void TConvertForm::FormDestroy(QObject*) { CreateWorkLists(false); }
+
+void TConvertForm::CreateWorkLists(bool create) {
+    std::unique_ptr<Lines>* lists[] = {&CopyTexts, &FromFactors, &FromOffsets, &FromPowers,
+                                       &ToFactors, &ToOffsets,   &ToPowers,    &DimensionFiles};
+    for (auto* list : lists) {
+        if (create) {
+            *list = std::make_unique<Lines>();
+        } else {
+            list->reset();
+        }
+    }
+}
+
+void TConvertForm::LoadConfiguration(QObject* Sender) {
+    const Options defaults = DefaultOptions();
+    AutoCalc = defaults.autoCalc;
+    AutoFocus = defaults.autoFocus;
+    StartFormat = defaults.startFormat;
+    FileViewer = defaults.fileViewer;
+    FileEditor = defaults.fileEditor;
+
+    PendingInput = edtNumberFrom->text();
+
+    // The window reset.
+    SetEditText(edtNumberFrom, QString());
+    edtNumberFrom->setEnabled(false);
+    SetFontColor(edtNumberFrom, NormalInputColor);
+    SetEditText(edtNumberTo, QString());
+    edtNumberTo->setEnabled(false);
+    lblEquals->hide();
+    lboDimensions->Clear();
+    lboDimensions->setEnabled(false);
+    lboUnitsFrom->Clear();
+    lboUnitsFrom->setEnabled(false);
+    lboUnitsFrom->SetMaxHeight(ListMaxHeight(lboUnitsFrom));
+    lboUnitsTo->Clear();
+    lboUnitsTo->setEnabled(false);
+    lboUnitsTo->SetMaxHeight(lboUnitsFrom->MaxHeight());
+    lboDecDigits->Clear();
+    lboDecDigits->setEnabled(false);
+    lboDecDigits->hide();
+    lblDecDigits->setEnabled(false);
+    lblDecDigits->hide();
+    lboTotDigits->Clear();
+    lboTotDigits->setEnabled(false);
+    lboTotDigits->hide();
+    lblTotDigits->setEnabled(false);
+    lblTotDigits->hide();
+    radFixed->setEnabled(false);
+    radNumber->setEnabled(false);
+    radExponent->setEnabled(false);
+    CheckRadio(radAuto);
+    lblFrom->SetCaption(Text());
+    lblTo->SetCaption(Text());
+    ResultNote.clear();
+    grpNumberTo->SetCaptionColor(NormalCaptionColor);
+    grpNumberTo->setTitle(QStringLiteral(" Result "));
+    btnSwapUnits->setEnabled(false);
+    mnuEditUnitsList->setText(QStringLiteral("&Units list"));
+    SetCopyEnabled(false);
+
+    // The options file.
+    Options options{AutoCalc, AutoFocus, StartFormat, FileViewer, FileEditor};
+    options = LoadOptionsFile(Paths(), options);
+    AutoCalc = options.autoCalc;
+    AutoFocus = options.autoFocus;
+    StartFormat = options.startFormat;
+    FileViewer = options.fileViewer;
+    FileEditor = options.fileEditor;
+    mnuAutoCalc->setChecked(AutoCalc);
+    mnuAutoFocus->setChecked(AutoFocus);
+
+    // The dimension list; the list and DimensionFiles are cleared before the
+    // file is read, so a missing file leaves them empty.
+    lboDimensions->Clear();
+    DimensionFiles->clear();
+    const DimensionList dimensions = LoadDimensionList(Paths());
+    for (size_t i = 0; i < dimensions.names.size(); ++i) {
+        lboDimensions->AddItem(dimensions.names[i]);
+        DimensionFiles->push_back(dimensions.files[i]);
+    }
+    if (lboDimensions->Count() > 0) lboDimensions->setEnabled(true);
+    const int defaultDimension = dimensions.defaultIndex;
+    lboDimensions->SetMaxHeight(ListMaxHeight(lboDimensions));
+    FormResize(this);
+
+    // The decimals list, then the digits list.
+    lboDecDigits->Clear();
+    DefaultDecimalsIndex = SavedDecimalsIndex = -1;
+    const DigitList decimals = LoadDecimalsList(Paths(), Seps);
+    for (const Text& item : decimals.items) lboDecDigits->AddItem(item);
+    DefaultDecimalsIndex = SavedDecimalsIndex = decimals.defaultIndex;
+    const bool haveDecimals = lboDecDigits->Count() > 0;
+    if (haveDecimals) {
+        radFixed->setEnabled(true);
+        radNumber->setEnabled(true);
+    }
+    lboDecDigits->SetMaxHeight(ListMaxHeight(lboDecDigits));
+
+    lboTotDigits->Clear();
+    DefaultDigitsIndex = SavedDigitsIndex = -1;
+    const DigitList digits = LoadDigitsList(Paths(), Seps);
+    for (const Text& item : digits.items) lboTotDigits->AddItem(item);
+    DefaultDigitsIndex = SavedDigitsIndex = digits.defaultIndex;
+    const bool haveDigits = lboTotDigits->Count() > 0;
+    if (haveDigits) radExponent->setEnabled(true);
+    lboTotDigits->SetMaxHeight(ListMaxHeight(lboTotDigits));
+
+    if (defaultDimension >= 0) {
+        lboDimensions->SelectIndex(defaultDimension);
+        lboDimensionsClick(Sender);
+    }
+
+    // The start format, where its list has entries; Auto otherwise.
+    QRadioButton* start = radAuto;
+    switch (StartFormat) {
+    case 1: start = haveDigits ? radExponent : radAuto; break;
+    case 2: start = haveDecimals ? radFixed : radAuto; break;
+    case 3: start = haveDecimals ? radNumber : radAuto; break;
+    default: break;
+    }
+    CheckRadio(start);
+}
+
+void TConvertForm::mnuRestartProgClick(QObject* Sender) {
+    Trace("mnuRestartProgClick");
+    LoadConfiguration(Sender);
+}
+
+void TConvertForm::EnableUnitsListEdit(bool enable) { mnuEditUnitsList->setEnabled(enable); }
+
+void TConvertForm::mnuUnlockClick(QObject*) {
+    Trace("mnuUnlockClick");
+    mnuUnlock->setChecked(!mnuUnlock->isChecked());
+    EnableUnitsListEdit(mnuUnlock->isChecked());
+}
+
+}  // namespace quorvan
