@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -32,7 +33,11 @@ struct Folder {
     std::filesystem::path root;
     std::filesystem::path data;
     Folder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quorvan-fuzz-cli-XXXXXX").string();
+        // Memory-backed where there is such a folder: the files change every run.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string tmpl = (base / "quorvan-fuzz-cli-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         root = tmpl;
         data = root / "QuorvanData";
@@ -63,14 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t flags = in.Byte();
     const std::vector<std::string> records = Split(in.Rest(), '\x1e');
 
+    // Files are rewritten only when their record changed since the last run.
+    static std::optional<std::string> written[std::size(kFiles)];
     for (size_t i = 0; i < std::size(kFiles); ++i) {
         const std::filesystem::path p = folder.data / kFiles[i];
-        if (i + 1 < records.size()) {
-            WriteFile(p, records[i + 1]);
+        std::optional<std::string> wanted;
+        if (i + 1 < records.size()) wanted = records[i + 1];
+        if (wanted == written[i]) continue;
+        if (wanted) {
+            WriteFile(p, *wanted);
         } else {
             std::error_code ec;
             std::filesystem::remove(p, ec);
         }
+        written[i] = std::move(wanted);
     }
 
     std::vector<std::string> args;
