@@ -208,16 +208,23 @@ Match MatchUnit(const UnitTable& table, const std::string& name) {
     return m;
 }
 
+// The edit distance costs the product of the two lengths: names are compared
+// by their first characters only, which is all a hint about a typo needs, so
+// that a name of thousands of characters costs no more than a short one.
+constexpr size_t kComparedCharacters = 64;
+std::string HintKey(const std::string& s) { return Lower(s.substr(0, kComparedCharacters)); }
+
 std::string Closest(const std::vector<Dimension>& dims, const std::string& name) {
     std::vector<std::pair<size_t, std::string>> scored;
+    const std::string key = HintKey(name);
     for (const auto& d : dims)
         for (const auto& u : d.table.units)
             if (IsRealUnitName(u.name))
             {
                 const std::string un = Trim(u.name);
                 const NameParts parts = SplitName(un);
-                size_t dist = std::min(EditDistance(Lower(un), Lower(name)), EditDistance(Lower(parts.base), Lower(name)));
-                if (!parts.symbol.empty()) dist = std::min(dist, EditDistance(Lower(parts.symbol), Lower(name)));
+                size_t dist = std::min(EditDistance(HintKey(un), key), EditDistance(HintKey(parts.base), key));
+                if (!parts.symbol.empty()) dist = std::min(dist, EditDistance(HintKey(parts.symbol), key));
                 scored.emplace_back(dist, un + " (" + d.name + ")");
             }
     std::sort(scored.begin(), scored.end());
