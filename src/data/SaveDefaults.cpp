@@ -67,7 +67,10 @@ namespace {
 // write it back only when `edit` reported a change.
 void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edit, const WriteFault& fault) {
     Lines lines = ReadDataFile(path);
-    if (edit(lines)) WriteDataFile(lines, path, fault);
+    if (edit(lines))
+        WriteDataFile(lines, path, fault);
+    else
+        RemoveStaleTemporaries(path);  // an earlier Save, killed half-way, may have left one
 }
 
 bool MoveMarks(Lines& lines, std::string_view name, char mark) {

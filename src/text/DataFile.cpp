@@ -69,9 +69,23 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string pattern = path + std::string(kTemporaryInfix) + "*";
+    const size_t slash = path.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+}
+
 void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
     auto failed = [&](WriteStep s) { return fault && fault(s, path); };
     const std::string bytes = JoinLines(lines);
+    RemoveStaleTemporaries(path);
     const DWORD attrs = GetFileAttributesA(path.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         ThrowCannotCreate(path);
@@ -140,7 +154,7 @@ std::string ResolveLinks(const std::string& path) {
     return p.string();
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string& prefix) {
+void RemoveTemporariesIn(const std::filesystem::path& dir, const std::string& prefix) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -151,8 +165,16 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
 
 }  // namespace
 
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path target(ResolveLinks(path));
+    RemoveTemporariesIn(target.parent_path(), "." + target.filename().string() + std::string(kTemporaryInfix));
+}
+
 std::string ReadFileBytes(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe in a data file's place is refused
+    // below instead of waiting for a writer for ever; a regular file reads
+    // the same either way.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) ThrowCannotOpen(path);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotOpen(path);
@@ -188,7 +210,7 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
 
     const std::filesystem::path dir = target.parent_path();
     const std::string prefix = "." + target.filename().string() + std::string(kTemporaryInfix);
-    RemoveStaleTemporaries(dir, prefix);
+    RemoveTemporariesIn(dir, prefix);
 
     if (failed(WriteStep::CreateTemporary)) ThrowCannotCreate(path);
     std::string temp = ((dir.empty() ? std::filesystem::path(".") : dir) / (prefix + "XXXXXX")).string();

@@ -38,4 +38,9 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
 // a write removes stale ones that an interrupted write left behind.
 inline constexpr std::string_view kTemporaryInfix = ".quorvan-tmp-";
 
+// Removes the temporaries that an interrupted write of `path` left beside it.
+// WriteDataFile does this itself; a caller that decides not to write a file
+// calls it so that leftovers still go. Never fails.
+void RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace quorvan
