@@ -17,15 +17,17 @@
 namespace quorvan::test {
 namespace {
 
-// Under the sanitizers everything runs several times slower: the biggest file
-// shrinks there, the shapes stay the same.
+// Under the sanitizers everything runs several times slower: the big sizes
+// shrink there, the shapes stay the same.
 #ifdef QUORVAN_ROBUST_SMALL
 constexpr size_t kBigFileBytes = 10'000'000;
+constexpr size_t kLongLineBytes = 2'000'000;
+constexpr size_t kDimensionCount = 20'000;
 #else
 constexpr size_t kBigFileBytes = 100'000'000;
-#endif
 constexpr size_t kLongLineBytes = 10'000'000;
 constexpr size_t kDimensionCount = 100'000;
+#endif
 constexpr size_t kLongNameLength = 10'000;
 
 const Separators kSeps = Separators::From(".", ",");
@@ -205,7 +207,7 @@ TEST(BigInput, HundredThousandDimensions) {
     const CliResult listed = RunCli(data, {"list"});
     EXPECT_EQ(listed.code, 0);
     EXPECT_EQ(CountLines(listed.out), kDimensionCount);
-    EXPECT_NE(listed.out.find("* Dimension 100000\n"), std::string::npos);
+    EXPECT_NE(listed.out.find("* Dimension " + std::to_string(kDimensionCount) + "\n"), std::string::npos);
     const CliResult check = RunCli(data, {"check"});
     EXPECT_EQ(check.code, 0) << check.out.substr(0, 500);
     const CliResult one = RunCli(data, {"convert", "1", "foot", "metre", "--dimension", "Dimension 050000"});
