@@ -207,10 +207,12 @@ TEST(BigInput, HundredThousandDimensions) {
     const CliResult listed = RunCli(data, {"list"});
     EXPECT_EQ(listed.code, 0);
     EXPECT_EQ(CountLines(listed.out), kDimensionCount);
-    EXPECT_NE(listed.out.find("* Dimension " + std::to_string(kDimensionCount) + "\n"), std::string::npos);
+    std::snprintf(line, sizeof line, "* Dimension %06zu\n", kDimensionCount);
+    EXPECT_NE(listed.out.find(line), std::string::npos);
     const CliResult check = RunCli(data, {"check"});
     EXPECT_EQ(check.code, 0) << check.out.substr(0, 500);
-    const CliResult one = RunCli(data, {"convert", "1", "foot", "metre", "--dimension", "Dimension 050000"});
+    std::snprintf(line, sizeof line, "Dimension %06zu", kDimensionCount / 2);
+    const CliResult one = RunCli(data, {"convert", "1", "foot", "metre", "--dimension", line});
     EXPECT_EQ(one.out, "3.28083989501312336\n") << one.err.substr(0, 500);
     // Every dimension holds both units: the name needs a dimension.
     const CliResult all = RunCli(data, {"convert", "1", "foot", "metre"});

@@ -29,6 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A fork under the sanitizers copies their huge shadow mappings: fewer rounds there.
+#ifdef QUORVAN_ROBUST_SMALL
+constexpr int kStepRounds = 1;
+constexpr int kRandomTrials = 60;
+#else
+constexpr int kStepRounds = 3;
+constexpr int kRandomTrials = 200;
+#endif
+
 // In Save's order.
 const std::vector<std::string> kFiles = {"Quorvan.txt", "Dimens.txt", "DecDigit.txt", "TotDigit.txt", "UnitData/Mass.txt"};
 
@@ -164,7 +173,7 @@ TEST_F(SaveCrash, KilledAtEveryWriteStep) {
     // flush, rename; and a number past the last one lets Save finish.
     const int steps = 4 * static_cast<int>(kFiles.size());
     int killed = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kStepRounds; ++round) {
         for (int step = 1; step <= steps + 1; ++step) {
             Restore();
             killed += SaveAndKill(step, {});
@@ -172,7 +181,7 @@ TEST_F(SaveCrash, KilledAtEveryWriteStep) {
             if (HasFatalFailure()) return;
         }
     }
-    EXPECT_EQ(killed, 3 * steps);
+    EXPECT_EQ(killed, kStepRounds * steps);
 }
 
 TEST_F(SaveCrash, KilledAtRandomMoments) {
@@ -185,15 +194,15 @@ TEST_F(SaveCrash, KilledAtRandomMoments) {
     std::mt19937 random(1215);
     std::uniform_int_distribution<long> pick(0, std::max<long>(span.count() * 5 / 4, 200));
     int killed = 0;
-    for (int trial = 0; trial < 200; ++trial) {
+    for (int trial = 0; trial < kRandomTrials; ++trial) {
         Restore();
         killed += SaveAndKill(0, std::chrono::microseconds(pick(random)));
         Verify("random trial " + std::to_string(trial));
         if (HasFatalFailure()) return;
     }
     // Most kills land inside Save; a few come too early or too late.
-    EXPECT_GT(killed, 100);
-    std::printf("%d of 200 Saves killed before they finished\n", killed);
+    EXPECT_GT(killed, kRandomTrials / 2);
+    std::printf("%d of %d Saves killed before they finished\n", killed, kRandomTrials);
 }
 
 TEST_F(SaveCrash, NextSaveRemovesLeftoversEvenWithNothingToWrite) {
