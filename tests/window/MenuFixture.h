@@ -21,6 +21,11 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
         return QTest::qWaitFor([menu] { return menu->isVisible(); }, waitMs);
     }
+    // A command that sits on the menu bar itself.
+    void ClickMenuBar(QAction* command) {
+        QMenuBar* bar = form_->mnuMain;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(command).center());
+    }
     void CloseMenu(QMenu* menu) {
         menu->hide();
         form_->mnuMain->setActiveAction(nullptr);
