@@ -54,10 +54,12 @@ TEST_F(SaveMenu, SavesTheChoicesOfTheMomentAndTheNextLoadStartsWithThem) {
     EXPECT_EQ(Snapshot(f), before);  // Save changes nothing in the window
     EXPECT_EQ(data_.ReadData("Quorvan.txt"),
               "; start-up options\r\nAutoCalc = Y\r\nAutoFocus = N\r\nFormat = F ;A, S, F or G\r\n");
-    EXPECT_EQ(data_.ReadData("Dimens.txt"), " Length\r\n!Temperature\r\n---- more ----\r\nEmpty\r\nMissing, NoSuchFile.txt\r\n");
+    EXPECT_EQ(data_.ReadData("Dimens.txt"),
+              " Length\r\n!Temperature\r\n---- more ----\r\nEmpty\r\nMissing, NoSuchFile.txt\r\n");
     EXPECT_EQ(data_.ReadData("DecDigit.txt"), set_.decimals);  // the remembered entry already had the mark: not written
     EXPECT_EQ(data_.ReadData("TotDigit.txt"), "2\r\n 4\r\n!18\r\n");
-    EXPECT_EQ(data_.ReadData("UnitData/Temperature.txt"), "<Celsius, 1, 0\r\n>Kelvin, 1, 273.15\r\n Fahrenheit, 1.8, 32\r\n");
+    EXPECT_EQ(data_.ReadData("UnitData/Temperature.txt"),
+              "<Celsius, 1, 0\r\n>Kelvin, 1, 273.15\r\n Fahrenheit, 1.8, 32\r\n");
     EXPECT_EQ(data_.ReadData("UnitData/Length.txt"), set_.length);
 
     auto expectSavedChoices = [this](TConvertForm& g) {
