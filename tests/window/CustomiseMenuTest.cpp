@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,11 +24,11 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         record_ = (tools_.path() / "record").string();
-        ::setenv("QUORVAN_ARGV_RECORD", record_.c_str(), 1);
+        qputenv("QUORVAN_ARGV_RECORD", QByteArray::fromStdString(record_));
     }
     void TearDown() override {
         MenuTest::TearDown();
-        ::unsetenv("QUORVAN_ARGV_RECORD");
+        qunsetenv("QUORVAN_ARGV_RECORD");
     }
 
     // The options file naming the viewer and the editor.
@@ -89,7 +88,8 @@ struct FileCommandRow {
     const char* name;
     Program program;
     std::function<void(FileCommand&, TConvertForm&)> choose;
-    const char* file;  // below the data folder
+    const char* file;  // in the data folder, or in its unit folder when unitFile
+    bool unitFile = false;
 };
 
 class FileCommand : public CustomiseMenu, public ::testing::WithParamInterface<FileCommandRow> {
@@ -115,7 +115,7 @@ TEST_P(FileCommand, StartsItsProgramWithThePathAsOneArgument) {
     row.choose(*this, f);
     const auto args = Recorded();
     ASSERT_TRUE(args.has_value()) << ErrorMessages();
-    EXPECT_EQ(*args, std::vector<std::string>{f.DataPath + row.file});
+    EXPECT_EQ(*args, std::vector<std::string>{(row.unitFile ? f.UnitDataPath : f.DataPath) + row.file});
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
 }
 
@@ -140,13 +140,13 @@ const FileCommandRow kFileCommands[] = {
          t.ClickItem(f.lboDimensions, 1);
          t.Choose(f.mnuCustomise, f.mnuEditUnitsList);
      },
-     "UnitData/Temperature.txt"},
+     "Temperature.txt", true},
     {"DoubleClickOnADimensionWhileUnlocked", Program::Editor,
      [](FileCommand& t, TConvertForm& f) {
          t.Unlock();
          t.DoubleClick(f.lboDimensions, 1);
      },
-     "UnitData/Temperature.txt"},
+     "Temperature.txt", true},
     {"ReadMe", Program::Viewer,
      [](FileCommand& t, TConvertForm& f) { t.Choose(f.mnuHelp, f.mnuViewReadMe); },
      "ReadMe.txt"},  // there is no such file: the viewer deals with that
