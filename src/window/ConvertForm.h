@@ -7,7 +7,9 @@
 //   ConvertFormStartup.cpp  FormCreate, LoadConfiguration, work lists, Restart
 //   ConvertFormFlow.cpp     the selection and calculation handlers, Calculate
 //   ConvertFormEvents.cpp   the event adapter between Qt and the handlers
-//   ConvertFormCommands.cpp the Copy, Save, Customise and Help menu handlers
+//   ConvertFormCopy.cpp     the Copy menu
+//   ConvertFormSave.cpp     Save
+//   commands/ConvertFormCustomise.cpp  the Customise and Help menus
 #pragma once
 
 #include <QColor>
