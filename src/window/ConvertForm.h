@@ -266,7 +266,6 @@ private:
     Setup setup_;
     int textHeight_ = kDesignedTextHeight;
     int menuBarHeight_ = 0;
-    int eventDepth_ = 0;
     std::array<QAction*, 6> copyItems_{};
 };
 
