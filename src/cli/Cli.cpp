@@ -35,7 +35,8 @@ constexpr const char* kUsageText =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Units are found by exact name, then ignoring case, then by a unique prefix.\n"
+    "Units are found by exact name, then ignoring case, then by the symbol in\n"
+    "parentheses (\"km\" for \"Kilometre (km)\"), then by a unique prefix.\n"
     "Exit status: 0 success, 1 a failed conversion, a file error or check findings,\n"
     "2 a usage error or a unit name that is unknown or ambiguous.\n";
 
@@ -158,7 +159,25 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
     return dims;
 }
 
-// Tier 0 exact, 1 ignoring case, 2 unique prefix (ignoring case); -1 none.
+// "Kilometre (km)" is known as "Kilometre" and as "km" too.
+struct NameParts {
+    std::string base, symbol;
+};
+NameParts SplitName(const std::string& name) {
+    NameParts p{name, ""};
+    if (name.size() > 2 && name.back() == ')') {
+        const size_t open = name.rfind('(');
+        if (open != std::string::npos && open > 0) {
+            p.symbol = Trim(name.substr(open + 1, name.size() - open - 2));
+            p.base = Trim(name.substr(0, open));
+        }
+    }
+    return p;
+}
+
+// Lower tiers win: 0 exact name, 1 name ignoring case, 2 exact symbol,
+// 3 name without its symbol ignoring case, 4 symbol ignoring case,
+// 5 prefix ignoring case; -1 none.
 struct Match {
     int tier = -1;
     std::vector<size_t> units;
@@ -167,14 +186,21 @@ struct Match {
 Match MatchUnit(const UnitTable& table, const std::string& name) {
     Match m;
     const std::string lname = Lower(name);
-    for (int tier = 0; tier < 3 && m.units.empty(); ++tier) {
+    for (int tier = 0; tier < 6 && m.units.empty(); ++tier) {
         for (size_t i = 0; i < table.units.size(); ++i) {
             const Unit& u = table.units[i];
             if (!IsRealUnitName(u.name)) continue;
             const std::string un = Trim(u.name);
-            const bool hit = tier == 0   ? un == name
-                             : tier == 1 ? Lower(un) == lname
-                                         : Lower(un).rfind(lname, 0) == 0;
+            const NameParts parts = SplitName(un);
+            bool hit = false;
+            switch (tier) {
+                case 0: hit = un == name; break;
+                case 1: hit = Lower(un) == lname; break;
+                case 2: hit = !parts.symbol.empty() && parts.symbol == name; break;
+                case 3: hit = Lower(parts.base) == lname; break;
+                case 4: hit = !parts.symbol.empty() && Lower(parts.symbol) == lname; break;
+                default: hit = Lower(un).rfind(lname, 0) == 0; break;
+            }
             if (hit) m.units.push_back(i);
         }
         if (!m.units.empty()) m.tier = tier;
@@ -187,7 +213,13 @@ std::string Closest(const std::vector<Dimension>& dims, const std::string& name)
     for (const auto& d : dims)
         for (const auto& u : d.table.units)
             if (IsRealUnitName(u.name))
-                scored.emplace_back(EditDistance(Lower(Trim(u.name)), Lower(name)), Trim(u.name) + " (" + d.name + ")");
+            {
+                const std::string un = Trim(u.name);
+                const NameParts parts = SplitName(un);
+                size_t dist = std::min(EditDistance(Lower(un), Lower(name)), EditDistance(Lower(parts.base), Lower(name)));
+                if (!parts.symbol.empty()) dist = std::min(dist, EditDistance(Lower(parts.symbol), Lower(name)));
+                scored.emplace_back(dist, un + " (" + d.name + ")");
+            }
     std::sort(scored.begin(), scored.end());
     std::string list;
     for (size_t i = 0; i < scored.size() && i < 5; ++i) list += (i ? ", " : "") + scored[i].second;
@@ -270,30 +302,23 @@ int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std
     const bool modeGiven = Option(p, "format").has_value();
     if (modeGiven) mode = ParseMode(*Option(p, "format"));
 
+    // The list entry the mode needs: the option, else the data folder's
+    // default entry; without either the window would start in Auto.
     std::string entry;
-    if (mode == FormatMode::Fixed || mode == FormatMode::Grouped) {
-        if (auto d = Option(p, "decimals")) {
-            entry = WholeNumberInRange("decimals", *d, kDecimalsMin, kDecimalsMax);
+    if (mode != FormatMode::Auto) {
+        const bool decimals = mode != FormatMode::Scientific;
+        const std::string option = decimals ? "decimals" : "digits";
+        if (auto given = Option(p, option)) {
+            entry = decimals ? WholeNumberInRange(option, *given, kDecimalsMin, kDecimalsMax)
+                             : WholeNumberInRange(option, *given, kDigitsMin, kDigitsMax);
         } else {
-            const DigitList list = LoadDecimalsList(paths, seps);
-            if (list.items.empty()) {
-                if (modeGiven) throw UsageError("the decimals list is empty; give --decimals");
-                mode = FormatMode::Auto;  // as the window starts when its list is empty
-            } else {
+            const DigitList list = decimals ? LoadDecimalsList(paths, seps) : LoadDigitsList(paths, seps);
+            if (!list.items.empty())
                 entry = list.items[static_cast<size_t>(list.defaultIndex)];
-            }
-        }
-    } else if (mode == FormatMode::Scientific) {
-        if (auto d = Option(p, "digits")) {
-            entry = WholeNumberInRange("digits", *d, kDigitsMin, kDigitsMax);
-        } else {
-            const DigitList list = LoadDigitsList(paths, seps);
-            if (list.items.empty()) {
-                if (modeGiven) throw UsageError("the digits list is empty; give --digits");
+            else if (modeGiven)
+                throw UsageError("the " + option + " list is empty; give --" + option);
+            else
                 mode = FormatMode::Auto;
-            } else {
-                entry = list.items[static_cast<size_t>(list.defaultIndex)];
-            }
         }
     }
 

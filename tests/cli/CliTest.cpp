@@ -36,7 +36,7 @@ void WriteFolder(const TempDataFolder& d) {
     d.WriteData("DecDigit.txt", "0\r\n!2\r\n4\r\n18\r\n");
     d.WriteData("TotDigit.txt", "2\r\n!4\r\n18\r\n");
     d.WriteData("UnitData/Length.txt",
-                "---- SI\r\n<metre, 1\r\nkilometre, 1E-3\r\n---- Imperial\r\n>foot, 3280839895013123359580E-21\r\n"
+                "---- SI\r\n<metre, 1\r\nkilometre (km), 1E-3\r\n---- Imperial\r\n>foot, 3280839895013123359580E-21\r\n"
                 "inch, 3937007874015748031496E-20\r\npoint, 2834645669291338582677E-18\r\n");
     d.WriteData("UnitData/Temperature.txt",
                 "<Kelvin, 1\r\n>Celsius, 1, -27315E-2\r\nFahrenheit, 18E-1, -45967E-2\r\n");
@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"reciprocal", {"10", "Litres per 100 km", "Miles per gallon (US)"}, "23.5214583333333333\n"},
                     ConvertCase{"caseInsensitive", {"1", "KELVIN", "celsius"}, "-272.15\n"},
                     ConvertCase{"uniquePrefix", {"1", "kilo", "metre"}, "1000\n"},
+                    ConvertCase{"symbolInParentheses", {"1", "km", "metre"}, "1000\n"},
+                    ConvertCase{"nameWithoutSymbol", {"1", "KILOMETRE", "metre"}, "1000\n"},
                     ConvertCase{"dimensionChosen", {"10", "point", "pica", "--dimension", "Typography"}, "1\n"}),
     [](const auto& info) { return info.param.name; });
 
@@ -104,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ErrorCase{"ambiguousInTwoDimensions", {"convert", "1", "point", "point"}, 2, "several dimensions"},
                     ErrorCase{"ambiguousPrefix", {"convert", "1", "f", "metre", "--dimension", "Temperature"}, 2, "unknown unit"},
                     ErrorCase{"unknownWithCandidates", {"convert", "1", "feet", "metre"}, 2, "closest: foot (Length)"},
-                    ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "division by zero"},
+                    ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "Floating point division by zero"},
                     ErrorCase{"notANumber", {"convert", "abc", "metre", "foot"}, 1, "'abc' is not a number"},
-                    ErrorCase{"overflow", {"convert", "1E4932", "metre", "kilometre"}, 1, "'1E4932' is not a number"},
+                    ErrorCase{"overflow", {"convert", "1E4930", "kilometre", "metre"}, 1, "Floating point overflow"},
                     ErrorCase{"badFormat", {"convert", "1", "metre", "foot", "--format", "pretty"}, 2, "unknown format"},
                     ErrorCase{"decimalsOutOfRange", {"convert", "1", "metre", "foot", "--format", "fixed", "--decimals", "19"}, 2, "from 0 to 18"},
                     ErrorCase{"unknownOption", {"--frobnicate"}, 2, "unknown option"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Options.h"
 #include "data/SaveDefaults.h"
 #include "data/UnitData.h"
 #include "support/TempFolder.h"
@@ -370,23 +371,54 @@ TEST_F(SaveDefaultsTest, NamesMatchingNoLineTakeMarksOff) {
 }
 
 TEST_F(SaveDefaultsTest, SavedChoicesAreWhatTheReadersLoadNext) {
-    const std::vector<std::pair<std::string, std::string>> units = {
-        {"pound", "ounce"}, {"gram", "gram"}, {"kilogram", "pound"}, {"ounce", "kilogram"}};
-    for (const auto& [from, to] : units) {
-        choices.fromUnit = from;
-        choices.toUnit = to;
+    data.WriteData("Quorvan.txt", "AutoCalc = Y\r\nAutoFocus = Y ; back to the input\r\nFormat = A\r\nFileViewer = kate\r\n");
+    struct Row {
+        bool autoCalc, autoFocus;
+        SavedFormat format;
+        int startFormat;  // as the options reader gives it back
+        std::string decimals, digits, from, to;
+    };
+    const std::vector<Row> rows = {
+        {false, true, SavedFormat::Fixed, 2, "3", "4", "pound", "ounce"},
+        {true, false, SavedFormat::Grouped, 3, "0", "2", "gram", "gram"},
+        {false, false, SavedFormat::Scientific, 1, "1", "3", "kilogram", "pound"},
+        {true, true, SavedFormat::Auto, 0, "3", "4", "ounce", "kilogram"},
+    };
+    const Separators seps;
+    for (const Row& r : rows) {
+        choices.autoCalc = r.autoCalc;
+        choices.autoFocus = r.autoFocus;
+        choices.format = r.format;
+        choices.decimalsEntry = r.decimals;
+        choices.digitsEntry = r.digits;
+        choices.fromUnit = r.from;
+        choices.toUnit = r.to;
         SaveDefaults(data.paths(), choices);
+
+        const Options options = LoadOptionsFile(data.paths(), DefaultOptions());
+        EXPECT_EQ(options.autoCalc, r.autoCalc);
+        EXPECT_EQ(options.autoFocus, r.autoFocus);
+        EXPECT_EQ(options.startFormat, r.startFormat);
+        EXPECT_EQ(options.fileViewer, "kate");
+        const DigitList decimals = LoadDecimalsList(data.paths(), seps);
+        ASSERT_GE(decimals.defaultIndex, 0);
+        EXPECT_EQ(decimals.items[static_cast<size_t>(decimals.defaultIndex)], r.decimals);
+        const DigitList digits = LoadDigitsList(data.paths(), seps);
+        ASSERT_GE(digits.defaultIndex, 0);
+        EXPECT_EQ(digits.items[static_cast<size_t>(digits.defaultIndex)], r.digits);
 
         const DimensionList dims = LoadDimensionList(data.paths());
         ASSERT_GE(dims.defaultIndex, 0);
         EXPECT_EQ(dims.names[static_cast<size_t>(dims.defaultIndex)], "Mass");
-        const UnitTable table = LoadUnitFile(data.paths(), "Mass", "Mass.txt", Separators{});
+        const UnitTable table = LoadUnitFile(data.paths(), "Mass", "Mass.txt", seps);
         ASSERT_EQ(table.units.size(), 4u);
-        EXPECT_EQ(table.units[static_cast<size_t>(table.defaultFrom)].name, from);
+        EXPECT_EQ(table.units[static_cast<size_t>(table.defaultFrom)].name, r.from);
         // With the same unit on both sides the line keeps one mark, and the
         // reader falls back on the first entry for the other side.
-        EXPECT_EQ(table.units[static_cast<size_t>(table.defaultTo)].name, from == to ? "kilogram" : to);
+        EXPECT_EQ(table.units[static_cast<size_t>(table.defaultTo)].name, r.from == r.to ? "kilogram" : r.to);
     }
+    EXPECT_EQ(data.ReadData("Quorvan.txt"),
+              "AutoCalc = Y\r\nAutoFocus = Y ;back to the input\r\nFormat = A\r\nFileViewer = kate\r\n");
 
     choices.dimensionIndex = 0;
     choices.dimensionName = "Length";
