@@ -7,7 +7,9 @@
 //   ConvertFormStartup.cpp  FormCreate, LoadConfiguration, work lists, Restart
 //   ConvertFormFlow.cpp     the selection and calculation handlers, Calculate
 //   ConvertFormEvents.cpp   the event adapter between Qt and the handlers
-//   ConvertFormCommands.cpp the Copy, Save, Customise and Help menu handlers
+//   ConvertFormCopy.cpp     the Copy menu
+//   ConvertFormSave.cpp     Save
+//   commands/ConvertFormCustomise.cpp  the Customise and Help menus
 #pragma once
 
 #include <QColor>
@@ -220,6 +222,10 @@ public:
     static constexpr int kNonClientWidth = 7;    // designed outer width 621 less the client width 614
 
     // ---- Event adapter: the code's own changes run handlers directly ----
+    // Code that changes the input or result text or checks a format button
+    // goes through SetEditText and CheckRadio, never QLineEdit::setText or
+    // QAbstractButton::setChecked, so the handlers run as the event rules say.
+    // List selections from code use ListBox::SelectIndex (runs nothing).
     // Sets an edit box's text; a different text runs its change handler at once.
     void SetEditText(QLineEdit* edit, const QString& text);
     // Checks a radio button; when it was unchecked, its click handler runs at once.
@@ -262,7 +268,6 @@ private:
     Setup setup_;
     int textHeight_ = kDesignedTextHeight;
     int menuBarHeight_ = 0;
-    int eventDepth_ = 0;
     std::array<QAction*, 6> copyItems_{};
 };
 

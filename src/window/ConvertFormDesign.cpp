@@ -222,6 +222,8 @@ void TConvertForm::BuildMenus() {
 
     // A command on the menu bar itself, without a drop-down.
     mnuSaveDefaults = Named(mnuMain->addAction(QStringLiteral("&Save")), "mnuSaveDefaults");
+    mnuSaveDefaults->setStatusTip(QStringLiteral("Save current settings as defaults"));
+    mnuSaveDefaults->setToolTip(mnuSaveDefaults->statusTip());
 
     mnuCustomise = Named(mnuMain->addMenu(QStringLiteral("Custo&mise")), "mnuCustomise");
     mnuEditOptions = item(mnuCustomise, "mnuEditOptions", "&Startup options");

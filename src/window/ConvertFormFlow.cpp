@@ -58,7 +58,8 @@ void TConvertForm::lboDimensionsClick(QObject* Sender) {
         mnuEditUnitsList->setText(QStringLiteral("&Units"));
         return;
     }
-    mnuEditUnitsList->setText(QStringLiteral("&Units: ") + ShowText(name));
+    // An "&" in the name is text, not an access key.
+    mnuEditUnitsList->setText(QStringLiteral("&Units: ") + ShowText(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
 
     const UnitTable table = LoadUnitFile(Paths(), name, Item(*DimensionFiles, d), Seps);
     for (const Unit& unit : table.units) {

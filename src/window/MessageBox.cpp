@@ -25,7 +25,7 @@ void ShowRealBox(const MessageRequest& request) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     }
     box.setStandardButtons(QMessageBox::Ok);
-    box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setWindowModality(Qt::ApplicationModal);  // the program takes no input while it is open
     box.exec();
 }
 

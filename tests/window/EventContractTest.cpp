@@ -41,6 +41,14 @@ TEST_P(EventContract, RunsTheHandlerAsOftenAsTheRuleSays) {
 }
 
 using F = FormTest;
+
+// What the platform delivers for a double click: press, release, then a
+// second press that comes as a double-click event, and its release.
+void DoubleClick(ListBox* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
 using C = EventContract;
 
 const ContractRow kContract[] = {
@@ -78,6 +86,23 @@ const ContractRow kContract[] = {
          static_cast<C&>(t).Key(f.lboUnitsTo, Qt::Key_Down);
      },
      "lboUnitsToClick", 0},
+    {"DoubleClickRunsTheClickOnce",
+     [](F&, TConvertForm& f) {
+         DoubleClick(f.lboDimensions, 1);
+     },
+     "lboDimensionsClick", 1},
+    {"DoubleClickRunsTheDoubleClickOnce",
+     [](F&, TConvertForm& f) {
+         DoubleClick(f.lboDimensions, 1);
+     },
+     "lboDimensionsDblClick", 1},
+    {"CtrlClickDoesNotLeaveTheListWithoutSelection",
+     [](F&, TConvertForm& f) {
+         QTest::mouseClick(f.lboUnitsTo->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                           f.lboUnitsTo->visualItemRect(f.lboUnitsTo->item(2)).center());
+         EXPECT_EQ(f.lboUnitsTo->SelectedIndex(), 2);
+     },
+     "lboUnitsToClick", 1},
     {"UncheckedRadioCheckedByCode", [](F&, TConvertForm& f) { f.CheckRadio(f.radFixed); }, "radFixedClick", 1},
     {"CheckedRadioCheckedByCode", [](F&, TConvertForm& f) { f.CheckRadio(f.radAuto); }, "radAutoClick", 0},
     {"ClickOnCheckedRadio", [](F& t, TConvertForm& f) { static_cast<C&>(t).Press(f.radAuto); }, "radAutoClick", 0},

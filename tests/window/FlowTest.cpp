@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QImage>
 #include <QTest>
 
 #include "FormFixture.h"
@@ -237,6 +238,18 @@ TEST_F(Flow, OverlongResultIsShownWholeWithARedCaption) {
     EXPECT_EQ(Caption(f.grpNumberTo), " Result to 18 digits (may need scrolling) ");
     EXPECT_EQ(f.grpNumberTo->CaptionColor(), QColor(255, 0, 0));
     EXPECT_EQ(f.lblTo->palette().color(QPalette::WindowText), f.grpNumberFrom->palette().color(QPalette::WindowText));
+    // As drawn: red in the caption, none in the unit label or the result box.
+    const QImage shot = f.grpNumberTo->grab().toImage();
+    auto redPixels = [&](const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (const QColor c = shot.pixelColor(x, y); c.red() > 200 && c.green() < 90 && c.blue() < 90) ++n;
+        return n;
+    };
+    EXPECT_GT(redPixels(QRect(0, 0, f.grpNumberTo->width(), 12)), 20);
+    EXPECT_EQ(redPixels(f.lblTo->geometry()), 0);
+    EXPECT_EQ(redPixels(f.edtNumberTo->geometry()), 0);
     EXPECT_EQ(f.ResultNote, "to 18 digits");
     EXPECT_FALSE(f.btnSwapResult->isEnabled());
     EXPECT_TRUE(f.CopyEnabled());

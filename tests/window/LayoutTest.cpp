@@ -1,6 +1,8 @@
 // The window's design at 96 dpi, the creation-time geometry and the resize
 // rules, and a picture of the window for a person to look at.
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -192,13 +194,15 @@ TEST_F(Layout, ListsAreNeverTallerThanTheirRows) {
     EXPECT_EQ(f.lboUnitsFrom->height(), 4);
 }
 
-// Set QUORVAN_SCREENSHOT to a file name to get a picture of the started window.
-TEST_F(FormTest, Screenshot) {
-    const char* file = std::getenv("QUORVAN_SCREENSHOT");
-    if (!file) GTEST_SKIP() << "QUORVAN_SCREENSHOT not set";
+// The shown window renders offscreen at its own size. Set QUORVAN_SCREENSHOT
+// to a file name to keep the picture.
+TEST_F(FormTest, RendersAPicture) {
     MakeShown();
     if (std::getenv("QUORVAN_SCREENSHOT_FIXED")) ClickButton(form_->radFixed);
-    EXPECT_TRUE(form_->grab().save(QString::fromLocal8Bit(file)));
+    const QPixmap picture = form_->grab();
+    EXPECT_EQ(picture.size(), form_->size());
+    EXPECT_FALSE(picture.toImage().isNull());
+    if (const char* file = std::getenv("QUORVAN_SCREENSHOT")) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(file)));
 }
 
 }  // namespace

@@ -307,3 +307,14 @@ TEST(ErrorBox, AddsAFullStopOnlyAfterACharacterAboveIt) {
 
 }  // namespace
 }  // namespace quorvan::test
+
+namespace quorvan::test {
+
+TEST_F(FormTest, AnAmpersandInADimensionNameIsTextInTheUnitsListCaption) {
+    set_.dimensions = "!Length & width, Length.txt\n";
+    WriteData(set_);
+    TConvertForm& f = Make();
+    EXPECT_EQ(f.mnuEditUnitsList->text(), "&Units: Length && width");
+}
+
+}  // namespace quorvan::test

@@ -1,0 +1,49 @@
+// Save: the window's present choices become the defaults of the next load.
+// The window itself keeps its state; the saved choices take effect at the next
+// start or Restart program.
+#include <QRadioButton>
+
+#include "data/SaveDefaults.h"
+#include "window/ConvertForm.h"
+
+namespace quorvan {
+
+namespace {
+
+Text SelectedItem(const ListBox* list) {
+    const int index = list->SelectedIndex();
+    return index < 0 ? Text() : list->ItemBytes(index);
+}
+
+// The decimals and digits entries are the remembered ones, not the current
+// selections: clicking around in a visible list is not yet a choice.
+Text RememberedItem(const ListBox* list, int index) { return index < 0 ? Text() : list->ItemBytes(index); }
+
+}  // namespace
+
+void TConvertForm::mnuSaveDefaultsClick(QObject*) {
+    Trace("mnuSaveDefaultsClick");
+    SaveChoices choices;
+    choices.autoCalc = AutoCalc;
+    choices.autoFocus = AutoFocus;
+    if (radAuto->isChecked()) {
+        choices.format = SavedFormat::Auto;
+    } else if (radFixed->isChecked()) {
+        choices.format = SavedFormat::Fixed;
+    } else if (radNumber->isChecked()) {
+        choices.format = SavedFormat::Grouped;
+    } else {
+        choices.format = SavedFormat::Scientific;
+    }
+    choices.dimensionIndex = lboDimensions->SelectedIndex();
+    choices.dimensionName = SelectedItem(lboDimensions);
+    if (choices.dimensionIndex >= 0 && static_cast<size_t>(choices.dimensionIndex) < DimensionFiles->size())
+        choices.dimensionFile = (*DimensionFiles)[static_cast<size_t>(choices.dimensionIndex)];
+    choices.decimalsEntry = RememberedItem(lboDecDigits, SavedDecimalsIndex);
+    choices.digitsEntry = RememberedItem(lboTotDigits, SavedDigitsIndex);
+    choices.fromUnit = SelectedItem(lboUnitsFrom);
+    choices.toUnit = SelectedItem(lboUnitsTo);
+    SaveDefaults(Paths(), choices);
+}
+
+}  // namespace quorvan
