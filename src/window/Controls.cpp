@@ -1,5 +1,7 @@
 #include "window/Controls.h"
 
+#include <QLineEdit>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -15,6 +17,12 @@
 namespace quorvan {
 
 QString ShowText(const Text& bytes) { return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+QString ShowLine(const Text& bytes) {
+    // Laying out a name of megabytes would freeze the window for seconds.
+    constexpr size_t kShownBytesMax = 4096;
+    return bytes.size() <= kShownBytesMax ? ShowText(bytes) : ShowText(bytes.substr(0, kShownBytesMax));
+}
 
 Text TextBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
@@ -50,7 +58,7 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void ListBox::AddItem(const Text& bytes) {
-    auto* item = new QListWidgetItem(ShowText(bytes));
+    auto* item = new QListWidgetItem(ShowLine(bytes));
     item->setData(Qt::UserRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     QSignalBlocker quiet(this);
     addItem(item);
@@ -203,7 +211,7 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 
 void Label::SetCaption(const Text& bytes) {
     bytes_ = bytes;
-    setText(ShowText(bytes));
+    setText(ShowLine(bytes));
     AutoSize();
 }
 
@@ -225,8 +233,22 @@ void Label::AutoSize() {
     resize(std::max(0, w), metrics.height());
 }
 
-QValidator::State TypingLimit::validate(QString& input, int&) const {
-    return input.size() <= maxLength_ ? Acceptable : Invalid;
+TypingLimit::TypingLimit(int maxLength, QLineEdit* edit)
+    : QValidator(edit), maxLength_(maxLength), lengthBefore_(edit->text().size()) {
+    // The box shows the new text while it asks us, so remember the old length.
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { lengthBefore_ = text.size(); });
+}
+
+QValidator::State TypingLimit::validate(QString& input, int& pos) const {
+    if (programText_ || input.size() <= maxLength_) return Acceptable;
+    // Like a Windows edit box, an insertion that does not fit is cut to what
+    // fits: the excess is dropped from the end of what was just inserted,
+    // which ends at the caret. A box already at its limit takes nothing more.
+    const qsizetype excess = input.size() - maxLength_;
+    if (lengthBefore_ >= maxLength_ || input.size() <= lengthBefore_ || pos < excess) return Invalid;
+    input.remove(pos - excess, excess);
+    pos -= static_cast<int>(excess);
+    return Acceptable;
 }
 
 }  // namespace quorvan

@@ -15,6 +15,8 @@
 
 #include "text/Text.h"
 
+class QLineEdit;
+
 namespace quorvan {
 
 // A list box of byte texts. The item shown is the bytes decoded from the
@@ -121,17 +123,30 @@ private:
 class TypingLimit : public QValidator {
     Q_OBJECT
 public:
-    TypingLimit(int maxLength, QObject* parent) : QValidator(parent), maxLength_(maxLength) {}
+    // `edit` owns the limit; its text length before each edit is followed.
+    TypingLimit(int maxLength, QLineEdit* edit);
     int MaxLength() const { return maxLength_; }
     State validate(QString& input, int& pos) const override;
 
+    // Text that the program puts in is taken whole, whatever its length.
+    void BeginProgramText() { programText_ = true; }
+    void EndProgramText(qsizetype length) {
+        programText_ = false;
+        lengthBefore_ = length;
+    }
+
 private:
     int maxLength_;
+    bool programText_ = false;
+    qsizetype lengthBefore_ = 0;  // the box's text length as it stands before an edit
 };
 
 // Bytes and the texts shown on screen: the system's 8-bit code page (UTF-8 on
 // Linux and macOS).
 QString ShowText(const Text& bytes);
+// The same for a list row, label or menu caption: at most the first few
+// thousand bytes are shown, while the control keeps the bytes whole.
+QString ShowLine(const Text& bytes);
 Text TextBytes(const QString& text);
 
 }  // namespace quorvan

@@ -16,7 +16,7 @@ namespace {
 
 // A menu caption shows "&" as an access-key mark; "&&" shows one "&".
 QString MenuCaptionText(const Text& bytes) {
-    QString text = ShowText(bytes);
+    QString text = ShowLine(bytes);
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return text;
 }

@@ -39,7 +39,10 @@ void TConvertForm::SetEditText(QLineEdit* edit, const QString& text) {
         // textEdited is the user's signal; setText never emits it, and the
         // typing limit does not cut what the program puts in.
         QSignalBlocker quiet(edit);
+        auto* limit = qobject_cast<TypingLimit*>(const_cast<QValidator*>(edit->validator()));
+        if (limit) limit->BeginProgramText();
         edit->setText(text);
+        if (limit) limit->EndProgramText(text.size());
         // A text put in by the program shows from its start, caret there too.
         edit->setCursorPosition(0);
     }

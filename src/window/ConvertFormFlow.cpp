@@ -59,7 +59,7 @@ void TConvertForm::lboDimensionsClick(QObject* Sender) {
         return;
     }
     // An "&" in the name is text, not an access key.
-    mnuEditUnitsList->setText(QStringLiteral("&Units: ") + ShowText(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    mnuEditUnitsList->setText(QStringLiteral("&Units: ") + ShowLine(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
 
     const UnitTable table = LoadUnitFile(Paths(), name, Item(*DimensionFiles, d), Seps);
     for (const Unit& unit : table.units) {

@@ -112,6 +112,20 @@ TEST_F(BigWindow, TenMegabyteLinesAndTenThousandCharacterNames) {
     EXPECT_EQ(f.lboUnitsFrom->Count(), 3);
 }
 
+TEST_F(BigWindow, AUnitNameOfMegabytesIsKeptWholeButShownCut) {
+    const std::string hugeName(kLongLineBytes, 'h');
+    set_.length = "<Metre, 1\r\n>" + hugeName + ", 2\r\n";
+    WriteData(set_);
+    TConvertForm& f = MakeShown();
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+    ASSERT_EQ(f.lboUnitsTo->Count(), 2);
+    EXPECT_EQ(f.lboUnitsTo->ItemBytes(1), hugeName);
+    EXPECT_LE(f.lboUnitsTo->item(1)->text().size(), 4096);
+    EXPECT_EQ(f.lblTo->CaptionBytes(), hugeName);
+    EXPECT_LE(f.lblTo->text().size(), 4096);
+    EXPECT_EQ(Text(f.edtNumberTo), "2");
+}
+
 TEST_F(BigWindow, RandomBytesInEveryFile) {
     std::mt19937 random(1215);
     auto noise = [&](bool nuls) {
@@ -146,24 +160,31 @@ TEST_F(BigWindow, RandomBytesInEveryFile) {
     }
 }
 
-TEST_F(BigWindow, PasteOfTenThousandCharactersKeepsTheBoxLength) {
+TEST_F(BigWindow, PasteOfTenThousandCharactersIsCutToTheBoxLength) {
     TConvertForm& f = MakeShown();
-    const std::string pastes[] = {std::string(kLongNameLength, '1'), "2" + std::string(kLongNameLength - 1, ' '),
-                                  std::string(kLongNameLength, 'z'), "4"};
-    for (const std::string& text : pastes) {
-        QApplication::clipboard()->setText(QString::fromStdString(text));
+    struct Paste {
+        std::string clipboard, input, result;
+    };
+    // As in a Windows edit box, what does not fit is cut off the pasted text.
+    const Paste pastes[] = {
+        {std::string(kLongNameLength, '1'), "7" + std::string(24, '1'), ""},
+        {"2" + std::string(kLongNameLength - 1, ' '), "72" + std::string(23, ' '), "72000"},
+        {std::string(kLongNameLength, 'z'), "7" + std::string(24, 'z'), ""},
+        {"4", "74", "74000"},
+    };
+    for (const Paste& p : pastes) {
+        QApplication::clipboard()->setText(QString::fromStdString(p.clipboard));
         ClearInput();
         Type("7");
         PressKey(f.edtNumberFrom, Qt::Key_V, Qt::ControlModifier);
-        // The box never holds more than its 25 characters, and the result
-        // always belongs to what it holds.
-        const std::string input = Text(f.edtNumberFrom);
-        EXPECT_LE(input.size(), 25u);
-        EXPECT_EQ(input.substr(0, 1), "7");
-        if (input == "7") EXPECT_EQ(Text(f.edtNumberTo), "7000");
-        if (input == "74") EXPECT_EQ(Text(f.edtNumberTo), "74000");
+        EXPECT_EQ(Text(f.edtNumberFrom), p.input);
+        if (!p.result.empty()) EXPECT_EQ(Text(f.edtNumberTo), p.result);
+        // A full box takes nothing more.
+        if (p.input.size() == 25) {
+            Type("9");
+            EXPECT_EQ(Text(f.edtNumberFrom), p.input);
+        }
     }
-    EXPECT_EQ(Text(f.edtNumberFrom), "74");
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
 }
 
