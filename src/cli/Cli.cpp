@@ -102,12 +102,6 @@ std::optional<std::string> Option(const Parsed& p, const std::string& name) {
     return it->second;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -140,7 +134,7 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
             if (list.names[i] == *wanted) hits = {i};
         if (hits.empty())
             for (size_t i = 0; i < list.names.size(); ++i)
-                if (Lower(Trim(list.names[i])) == Lower(*wanted)) hits.push_back(i);
+                if (UpperAscii(Trim(list.names[i])) == UpperAscii(*wanted)) hits.push_back(i);
         if (hits.size() != 1) {
             std::string msg = hits.empty() ? "unknown dimension '" + *wanted + "'" : "ambiguous dimension '" + *wanted + "'";
             throw NameError(msg);
@@ -185,7 +179,7 @@ struct Match {
 
 Match MatchUnit(const UnitTable& table, const std::string& name) {
     Match m;
-    const std::string lname = Lower(name);
+    const std::string key = UpperAscii(name);
     for (int tier = 0; tier < 6 && m.units.empty(); ++tier) {
         for (size_t i = 0; i < table.units.size(); ++i) {
             const Unit& u = table.units[i];
@@ -195,11 +189,11 @@ Match MatchUnit(const UnitTable& table, const std::string& name) {
             bool hit = false;
             switch (tier) {
                 case 0: hit = un == name; break;
-                case 1: hit = Lower(un) == lname; break;
+                case 1: hit = UpperAscii(un) == key; break;
                 case 2: hit = !parts.symbol.empty() && parts.symbol == name; break;
-                case 3: hit = Lower(parts.base) == lname; break;
-                case 4: hit = !parts.symbol.empty() && Lower(parts.symbol) == lname; break;
-                default: hit = Lower(un).rfind(lname, 0) == 0; break;
+                case 3: hit = UpperAscii(parts.base) == key; break;
+                case 4: hit = !parts.symbol.empty() && UpperAscii(parts.symbol) == key; break;
+                default: hit = UpperAscii(un).rfind(key, 0) == 0; break;
             }
             if (hit) m.units.push_back(i);
         }
@@ -212,7 +206,7 @@ Match MatchUnit(const UnitTable& table, const std::string& name) {
 // by their first characters only, which is all a hint about a typo needs, so
 // that a name of thousands of characters costs no more than a short one.
 constexpr size_t kComparedCharacters = 64;
-std::string HintKey(const std::string& s) { return Lower(s.substr(0, kComparedCharacters)); }
+std::string HintKey(const std::string& s) { return UpperAscii(s.substr(0, kComparedCharacters)); }
 
 std::string Closest(const std::vector<Dimension>& dims, const std::string& name) {
     std::vector<std::pair<size_t, std::string>> scored;
@@ -281,11 +275,11 @@ Resolved ResolveUnits(const std::vector<Dimension>& dims, const std::string& fro
 }
 
 FormatMode ParseMode(const std::string& s) {
-    const std::string l = Lower(s);
-    if (l == "auto") return FormatMode::Auto;
-    if (l == "scientific") return FormatMode::Scientific;
-    if (l == "fixed") return FormatMode::Fixed;
-    if (l == "grouped") return FormatMode::Grouped;
+    const std::string key = UpperAscii(s);
+    if (key == "AUTO") return FormatMode::Auto;
+    if (key == "SCIENTIFIC") return FormatMode::Scientific;
+    if (key == "FIXED") return FormatMode::Fixed;
+    if (key == "GROUPED") return FormatMode::Grouped;
     throw UsageError("unknown format '" + s + "' (auto, scientific, fixed or grouped)");
 }
 
@@ -342,13 +336,8 @@ int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std
             return kOk;
         case CalculationStage::InputRejected:
             throw Error("'" + value + "' is not a number (decimal separator '" + seps.decimal + "')");
-        case CalculationStage::Faulted: {
-            // Run the formula once more to name the fault.
-            const Coefficients f = ConvertCoefficients(req.from.factor, req.from.offset, req.from.power, seps);
-            const Coefficients t = ConvertCoefficients(req.to.factor, req.to.offset, req.to.power, seps);
-            ConvertValue(CheckInput(value, seps).value, f, t);
-            throw Error("the value cannot be converted");
-        }
+        case CalculationStage::Faulted:
+            throw Error(outcome.display.fault);
         case CalculationStage::StoppedAtGuard:
             break;
     }

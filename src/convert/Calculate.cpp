@@ -123,10 +123,11 @@ ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coeff
         display.resultNote = std::move(note);
         display.resultCaption = std::move(caption);
         display.ok = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         display = ResultDisplay{};
         display.resultNote = setting.resultNote;
         display.resultCaption = setting.resultCaption;
+        display.fault = e.what();
     }
     return display;
 }

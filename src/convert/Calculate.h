@@ -50,6 +50,7 @@ struct ResultDisplay {
     Text resultCaption;    // grpNumberTo's caption after the step
     bool captionRed = false;  // "(may need scrolling) "
     bool trimmed = false;     // "(trailing 0's truncated)"
+    Text fault;               // when !ok: the error that ended the step
 };
 ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coefficients& to, const ModeSetting& setting,
                                const Separators& seps, size_t maxLength = kResultMaxLength);

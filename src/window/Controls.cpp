@@ -144,6 +144,8 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void GroupBox::SetCaptionColor(const QColor& color) {
+    // Every calculation sets both captions' colours; repaint only on a change.
+    if (color == captionColor_) return;
     captionColor_ = color;
     update();
 }

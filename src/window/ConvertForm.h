@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "data/DataFolder.h"
+#include "data/Options.h"
 #include "text/Separators.h"
 #include "text/Text.h"
 #include "window/Controls.h"
@@ -207,6 +208,9 @@ public:
     void FormResize(QObject* Sender);
     // Maximum height of a list box refilled with its items: count x row height + 4.
     static int ListMaxHeight(const ListBox* list);
+    // Refills a digit list from its file; whether it has entries.
+    using DigitListLoader = DigitList (*)(const DataPaths&, const Separators&);
+    bool LoadDigitList(ListBox* list, DigitListLoader load, int& defaultIndex, int& savedIndex);
     // The window font's text height and the design's (13 pixels at 96 dpi).
     int TextHeight() const { return textHeight_; }
     static constexpr int kDesignedTextHeight = 13;

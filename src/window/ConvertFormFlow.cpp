@@ -29,6 +29,18 @@ Text SelectedName(const ListBox* list) {
     return index < 0 ? Text() : list->ItemBytes(index);
 }
 
+// The trimmed entry of the list in use. A list without a selection falls
+// back to its default entry, which it selects and remembers.
+Text PrecisionEntry(ListBox* list, int defaultIndex, int& savedIndex) {
+    int i = list->SelectedIndex();
+    if (i < 0) {
+        i = defaultIndex;
+        list->SelectIndex(i);
+        savedIndex = i;
+    }
+    return Trim(list->ItemBytes(i));
+}
+
 }  // namespace
 
 void TConvertForm::lboDimensionsClick(QObject* Sender) {
@@ -270,23 +282,11 @@ void TConvertForm::Calculate() {
 
     ModeSetting setting;
     if (radFixed->isChecked() || radNumber->isChecked()) {
-        int i = lboDecDigits->SelectedIndex();
-        if (i < 0) {
-            i = DefaultDecimalsIndex;
-            lboDecDigits->SelectIndex(i);
-            SavedDecimalsIndex = i;
-        }
-        const Text entry = Trim(lboDecDigits->ItemBytes(i));
-        setting = ChooseModeSetting(radFixed->isChecked() ? FormatMode::Fixed : FormatMode::Grouped, entry);
+        setting = ChooseModeSetting(radFixed->isChecked() ? FormatMode::Fixed : FormatMode::Grouped,
+                                    PrecisionEntry(lboDecDigits, DefaultDecimalsIndex, SavedDecimalsIndex));
     } else if (radExponent->isChecked()) {
-        int i = lboTotDigits->SelectedIndex();
-        if (i < 0) {
-            i = DefaultDigitsIndex;
-            lboTotDigits->SelectIndex(i);
-            SavedDigitsIndex = i;
-        }
-        const Text entry = Trim(lboTotDigits->ItemBytes(i));
-        setting = ChooseModeSetting(FormatMode::Scientific, entry);
+        setting = ChooseModeSetting(FormatMode::Scientific,
+                                    PrecisionEntry(lboTotDigits, DefaultDigitsIndex, SavedDigitsIndex));
     } else {
         setting = ChooseModeSetting(FormatMode::Auto, Text());
     }

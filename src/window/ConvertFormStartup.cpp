@@ -162,26 +162,13 @@ void TConvertForm::LoadConfiguration(QObject* Sender) {
     FormResize(this);
 
     // The decimals list, then the digits list.
-    lboDecDigits->Clear();
-    DefaultDecimalsIndex = SavedDecimalsIndex = -1;
-    const DigitList decimals = LoadDecimalsList(Paths(), Seps);
-    for (const Text& item : decimals.items) lboDecDigits->AddItem(item);
-    DefaultDecimalsIndex = SavedDecimalsIndex = decimals.defaultIndex;
-    const bool haveDecimals = lboDecDigits->Count() > 0;
+    const bool haveDecimals = LoadDigitList(lboDecDigits, LoadDecimalsList, DefaultDecimalsIndex, SavedDecimalsIndex);
     if (haveDecimals) {
         radFixed->setEnabled(true);
         radNumber->setEnabled(true);
     }
-    lboDecDigits->SetMaxHeight(ListMaxHeight(lboDecDigits));
-
-    lboTotDigits->Clear();
-    DefaultDigitsIndex = SavedDigitsIndex = -1;
-    const DigitList digits = LoadDigitsList(Paths(), Seps);
-    for (const Text& item : digits.items) lboTotDigits->AddItem(item);
-    DefaultDigitsIndex = SavedDigitsIndex = digits.defaultIndex;
-    const bool haveDigits = lboTotDigits->Count() > 0;
+    const bool haveDigits = LoadDigitList(lboTotDigits, LoadDigitsList, DefaultDigitsIndex, SavedDigitsIndex);
     if (haveDigits) radExponent->setEnabled(true);
-    lboTotDigits->SetMaxHeight(ListMaxHeight(lboTotDigits));
 
     if (defaultDimension >= 0) {
         lboDimensions->SelectIndex(defaultDimension);
@@ -197,6 +184,17 @@ void TConvertForm::LoadConfiguration(QObject* Sender) {
     default: break;
     }
     CheckRadio(start);
+}
+
+bool TConvertForm::LoadDigitList(ListBox* list, DigitListLoader load, int& defaultIndex, int& savedIndex) {
+    // Emptied before the file is read, so a missing file leaves the list empty.
+    list->Clear();
+    defaultIndex = savedIndex = -1;
+    const DigitList entries = load(Paths(), Seps);
+    for (const Text& item : entries.items) list->AddItem(item);
+    defaultIndex = savedIndex = entries.defaultIndex;
+    list->SetMaxHeight(ListMaxHeight(list));
+    return list->Count() > 0;
 }
 
 void TConvertForm::mnuRestartProgClick(QObject* Sender) {

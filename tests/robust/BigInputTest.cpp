@@ -11,24 +11,12 @@
 #include "cli/Cli.h"
 #include "data/Options.h"
 #include "data/UnitData.h"
+#include "Sizes.h"
 #include "support/TempFolder.h"
 #include "text/Error.h"
 
 namespace quorvan::test {
 namespace {
-
-// Under the sanitizers everything runs several times slower: the big sizes
-// shrink there, the shapes stay the same.
-#ifdef QUORVAN_ROBUST_SMALL
-constexpr size_t kBigFileBytes = 10'000'000;
-constexpr size_t kLongLineBytes = 2'000'000;
-constexpr size_t kDimensionCount = 20'000;
-#else
-constexpr size_t kBigFileBytes = 100'000'000;
-constexpr size_t kLongLineBytes = 10'000'000;
-constexpr size_t kDimensionCount = 100'000;
-#endif
-constexpr size_t kLongNameLength = 10'000;
 
 const Separators kSeps = Separators::From(".", ",");
 

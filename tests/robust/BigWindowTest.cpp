@@ -8,20 +8,10 @@
 #include <random>
 
 #include "FormFixture.h"
+#include "Sizes.h"
 
 namespace quorvan::test {
 namespace {
-
-#ifdef QUORVAN_ROBUST_SMALL
-constexpr size_t kBigFileBytes = 10'000'000;
-constexpr size_t kLongLineBytes = 2'000'000;
-constexpr size_t kDimensionCount = 20'000;
-#else
-constexpr size_t kBigFileBytes = 100'000'000;
-constexpr size_t kLongLineBytes = 10'000'000;
-constexpr size_t kDimensionCount = 100'000;
-#endif
-constexpr int kLongNameLength = 10'000;
 
 using BigWindow = FormTest;
 
