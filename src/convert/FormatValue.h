@@ -1,7 +1,7 @@
 // Turning a value into the text of the result box, in the four format modes.
 #pragma once
 
-#include "convert/Extended.h"
+#include "text/Extended.h"
 #include "text/Separators.h"
 #include "text/Text.h"
 

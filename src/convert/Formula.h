@@ -2,7 +2,7 @@
 // offset B and power C expresses the base quantity q as A * q^C + B.
 #pragma once
 
-#include "convert/Extended.h"
+#include "text/Extended.h"
 
 namespace quorvan {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "convert/Extended.h"
+#include "text/Extended.h"
 #include "text/Separators.h"
 
 namespace quorvan {

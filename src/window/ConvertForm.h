@@ -9,7 +9,7 @@
 //   ConvertFormEvents.cpp   the event adapter between Qt and the handlers
 //   ConvertFormCopy.cpp     the Copy menu
 //   ConvertFormSave.cpp     Save
-//   commands/ConvertFormCustomise.cpp  the Customise and Help menus
+//   ConvertFormCustomise.cpp  the Customise and Help menus
 #pragma once
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
-#include "support/TempFolder.h"
+#include "support/TempDataFolder.h"
 
 using quorvan::test::TempDataFolder;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Options.h"
-#include "support/TempFolder.h"
+#include "support/TempDataFolder.h"
 #include "text/Error.h"
 
 using namespace quorvan;

@@ -8,7 +8,7 @@
 #include "data/Options.h"
 #include "data/SaveDefaults.h"
 #include "data/UnitData.h"
-#include "support/TempFolder.h"
+#include "support/TempDataFolder.h"
 #include "text/Error.h"
 
 namespace quorvan {

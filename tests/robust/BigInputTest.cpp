@@ -12,7 +12,7 @@
 #include "data/Options.h"
 #include "data/UnitData.h"
 #include "Sizes.h"
-#include "support/TempFolder.h"
+#include "support/TempDataFolder.h"
 #include "text/Error.h"
 
 namespace quorvan::test {

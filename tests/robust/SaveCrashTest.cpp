@@ -20,7 +20,7 @@
 
 #include "data/SaveDefaults.h"
 #include "data/UnitData.h"
-#include "support/TempFolder.h"
+#include "support/TempDataFolder.h"
 #include "text/DataFile.h"
 #include "text/Error.h"
 

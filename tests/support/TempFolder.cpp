@@ -44,6 +44,4 @@ bool TempFolder::Exists(const std::string& relative) const { return std::filesys
 
 void TempFolder::Remove(const std::string& relative) const { std::filesystem::remove_all(root_ / relative); }
 
-TempDataFolder::TempDataFolder() { std::filesystem::create_directories(path() / "QuorvanData" / "UnitData"); }
-
 }  // namespace quorvan::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
+#include "support/TempDataFolder.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "convert/Extended.h"
+#include "text/Extended.h"
 
 namespace quorvan {
 
