@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const Options o = ApplyOptionLines(lines, DefaultOptions());
-    FUZZ_CHECK(o.startFormat >= 0 && o.startFormat <= 3);
+    FUZZ_CHECK(FormatModeFromLetter(std::string(1, FormatModeLetter(o.startFormat))) == o.startFormat);
     FUZZ_CHECK(!o.fileViewer.empty() || lines.size() > 0);
 
     for (const auto& [lo, hi] : {std::pair{kDecimalsMin, kDecimalsMax}, std::pair{kDigitsMin, kDigitsMax}}) {

@@ -298,8 +298,7 @@ int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std
     const Resolved r = ResolveUnits(dims, p.positional[2], p.positional[3]);
 
     const Options options = LoadOptionsFile(paths, DefaultOptions());
-    static constexpr FormatMode kStart[] = {FormatMode::Auto, FormatMode::Scientific, FormatMode::Fixed, FormatMode::Grouped};
-    FormatMode mode = kStart[std::clamp(options.startFormat, 0, 3)];
+    FormatMode mode = options.startFormat;
     const bool modeGiven = Option(p, "format").has_value();
     if (modeGiven) mode = ParseMode(*Option(p, "format"));
 

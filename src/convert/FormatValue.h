@@ -1,13 +1,12 @@
 // Turning a value into the text of the result box, in the four format modes.
 #pragma once
 
+#include "data/FormatMode.h"
 #include "text/Extended.h"
 #include "text/Separators.h"
 #include "text/Text.h"
 
 namespace quorvan {
-
-enum class FormatMode { Auto, Scientific, Fixed, Grouped };
 
 // Stage 1 rounds |value| exactly to 18 significant digits (ties to even), then
 // to the kept digits (ties away from zero); stage 2 writes the general,

@@ -36,11 +36,7 @@ Options ApplyOptionLines(Lines lines, Options current) {
         } else if (key == "AUTOFOCUS") {
             current.autoFocus = UpperAscii(value) == "Y";
         } else if (key == "FORMAT") {
-            const Text letter = UpperAscii(value);
-            if (letter == "A") current.startFormat = 0;
-            else if (letter == "S") current.startFormat = 1;
-            else if (letter == "G") current.startFormat = 3;
-            else if (letter == "F") current.startFormat = 2;
+            if (const auto mode = FormatModeFromLetter(value)) current.startFormat = *mode;
         } else if (key == "FILEVIEWER") {
             if (!value.empty()) current.fileViewer = UnquotePath(value);
         } else if (key == "FILEEDITOR") {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/DataFolder.h"
+#include "data/FormatMode.h"
 #include "text/Separators.h"
 #include "text/Text.h"
 
@@ -13,7 +14,7 @@ namespace quorvan {
 struct Options {
     bool autoCalc = true;
     bool autoFocus = true;
-    int startFormat = 0;  // 0 Auto, 1 Scientific, 2 Fixed, 3 Grouped
+    FormatMode startFormat = FormatMode::Auto;
     Text fileViewer;
     Text fileEditor;
 };

@@ -49,15 +49,7 @@ Text OptionLineFor(std::string_view line, const SaveChoices& choices) {
     auto begins = [&](std::string_view k) { return key.compare(0, k.size(), k) == 0; };
     if (begins("AUTOCALC")) return choices.autoCalc ? "AutoCalc = Y" : "AutoCalc = N";
     if (begins("AUTOFOCUS")) return choices.autoFocus ? "AutoFocus = Y" : "AutoFocus = N";
-    if (begins("FORMAT")) {
-        switch (choices.format) {
-            case SavedFormat::Auto: return "Format = A";
-            case SavedFormat::Fixed: return "Format = F";
-            case SavedFormat::Grouped: return "Format = G";
-            case SavedFormat::Scientific: break;
-        }
-        return "Format = S";
-    }
+    if (begins("FORMAT")) return Text("Format = ") + FormatModeLetter(choices.format);
     return {};
 }
 

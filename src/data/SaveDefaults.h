@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/DataFolder.h"
+#include "data/FormatMode.h"
 #include "text/DataFile.h"
 #include "text/Text.h"
 
@@ -33,16 +34,12 @@ LineEdit ReplaceOptionLine(std::string_view line, std::string_view newText);
 // lines are never touched; names compare as exact bytes. Never fails.
 LineEdit MoveDefaultMark(std::string_view line, std::string_view name, char mark);
 
-// Which format radio button is checked. Anything that is none of Auto, Fixed
-// and Grouped saves as Scientific.
-enum class SavedFormat { Auto, Fixed, Grouped, Scientific };
-
 // The window's state as Save reads it, all taken at the moment of saving.
 // Every text holds the list items' original bytes.
 struct SaveChoices {
     bool autoCalc = true;
     bool autoFocus = true;
-    SavedFormat format = SavedFormat::Auto;
+    FormatMode format = FormatMode::Auto;  // the checked format button
     int dimensionIndex = -1;  // selected index of lboDimensions, -1 when none
     Text dimensionName;       // that item's text; empty when none is selected
     Text dimensionFile;       // the DimensionFiles item at dimensionIndex (empty for a separator entry)

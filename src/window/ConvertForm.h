@@ -121,7 +121,7 @@ public:
     bool AutoFocus = false;
     Text FileViewer;
     Text FileEditor;
-    int StartFormat = 0;  // 0 Auto, 1 Scientific, 2 Fixed, 3 Grouped
+    int StartFormat = 0;  // a FormatMode's number: 0 Auto, 1 Scientific, 2 Fixed, 3 Grouped
     int DefaultDecimalsIndex = 0;
     int DefaultDigitsIndex = 0;
     int SavedDecimalsIndex = 0;
@@ -182,6 +182,8 @@ public:
     void Calculate();
     void ShowInputValidity(bool valid);
     void UpdateSwapResult();
+    // The mode of the checked format button; nothing while none is checked.
+    std::optional<FormatMode> CheckedFormat() const;
 
     // ---- Menu commands filled in with their own features ----
     void mnuCopyClick(QObject* Sender);
@@ -267,6 +269,8 @@ private:
     void MoveTotDigits();
     void Place(QWidget* control, int left, int top, int width, int height);
     void RunCopyShortcut(int entry);
+    // The options' five globals; the one place where StartFormat meets FormatMode.
+    void UseOptions(const Options& options);
     void UpdateRadioTabStops();
 
     Setup setup_;

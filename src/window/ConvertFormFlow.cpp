@@ -280,16 +280,13 @@ void TConvertForm::Calculate() {
     grpNumberFrom->SetCaptionColor(NormalCaptionColor);
     grpNumberTo->SetCaptionColor(NormalCaptionColor);
 
-    ModeSetting setting;
-    if (radFixed->isChecked() || radNumber->isChecked()) {
-        setting = ChooseModeSetting(radFixed->isChecked() ? FormatMode::Fixed : FormatMode::Grouped,
-                                    PrecisionEntry(lboDecDigits, DefaultDecimalsIndex, SavedDecimalsIndex));
-    } else if (radExponent->isChecked()) {
-        setting = ChooseModeSetting(FormatMode::Scientific,
-                                    PrecisionEntry(lboTotDigits, DefaultDigitsIndex, SavedDigitsIndex));
-    } else {
-        setting = ChooseModeSetting(FormatMode::Auto, Text());
-    }
+    const FormatMode mode = CheckedFormat().value_or(FormatMode::Auto);
+    Text entry;
+    if (mode == FormatMode::Fixed || mode == FormatMode::Grouped)
+        entry = PrecisionEntry(lboDecDigits, DefaultDecimalsIndex, SavedDecimalsIndex);
+    else if (mode == FormatMode::Scientific)
+        entry = PrecisionEntry(lboTotDigits, DefaultDigitsIndex, SavedDigitsIndex);
+    const ModeSetting setting = ChooseModeSetting(mode, entry);
     ResultNote = setting.resultNote;
     grpNumberTo->setTitle(ShowText(setting.resultCaption));
 
@@ -326,6 +323,14 @@ void TConvertForm::Calculate() {
         ok = false;
     }
     ShowInputValidity(ok);
+}
+
+std::optional<FormatMode> TConvertForm::CheckedFormat() const {
+    if (radFixed->isChecked()) return FormatMode::Fixed;
+    if (radNumber->isChecked()) return FormatMode::Grouped;
+    if (radExponent->isChecked()) return FormatMode::Scientific;
+    if (radAuto->isChecked()) return FormatMode::Auto;
+    return std::nullopt;
 }
 
 void TConvertForm::ShowInputValidity(bool valid) {

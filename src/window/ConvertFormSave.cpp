@@ -26,15 +26,8 @@ void TConvertForm::mnuSaveDefaultsClick(QObject*) {
     SaveChoices choices;
     choices.autoCalc = AutoCalc;
     choices.autoFocus = AutoFocus;
-    if (radAuto->isChecked()) {
-        choices.format = SavedFormat::Auto;
-    } else if (radFixed->isChecked()) {
-        choices.format = SavedFormat::Fixed;
-    } else if (radNumber->isChecked()) {
-        choices.format = SavedFormat::Grouped;
-    } else {
-        choices.format = SavedFormat::Scientific;
-    }
+    // With no button checked (a start-up that failed early), the file gets "S".
+    choices.format = CheckedFormat().value_or(FormatMode::Scientific);
     choices.dimensionIndex = lboDimensions->SelectedIndex();
     choices.dimensionName = SelectedItem(lboDimensions);
     if (choices.dimensionIndex >= 0 && static_cast<size_t>(choices.dimensionIndex) < DimensionFiles->size())

@@ -90,11 +90,7 @@ void TConvertForm::CreateWorkLists(bool create) {
 
 void TConvertForm::LoadConfiguration(QObject* Sender) {
     const Options defaults = DefaultOptions();
-    AutoCalc = defaults.autoCalc;
-    AutoFocus = defaults.autoFocus;
-    StartFormat = defaults.startFormat;
-    FileViewer = defaults.fileViewer;
-    FileEditor = defaults.fileEditor;
+    UseOptions(defaults);
 
     PendingInput = edtNumberFrom->text();
 
@@ -137,13 +133,7 @@ void TConvertForm::LoadConfiguration(QObject* Sender) {
     SetCopyEnabled(false);
 
     // The options file.
-    Options options{AutoCalc, AutoFocus, StartFormat, FileViewer, FileEditor};
-    options = LoadOptionsFile(Paths(), options);
-    AutoCalc = options.autoCalc;
-    AutoFocus = options.autoFocus;
-    StartFormat = options.startFormat;
-    FileViewer = options.fileViewer;
-    FileEditor = options.fileEditor;
+    UseOptions(LoadOptionsFile(Paths(), defaults));
     mnuAutoCalc->setChecked(AutoCalc);
     mnuAutoFocus->setChecked(AutoFocus);
 
@@ -177,13 +167,21 @@ void TConvertForm::LoadConfiguration(QObject* Sender) {
 
     // The start format, where its list has entries; Auto otherwise.
     QRadioButton* start = radAuto;
-    switch (StartFormat) {
-    case 1: start = haveDigits ? radExponent : radAuto; break;
-    case 2: start = haveDecimals ? radFixed : radAuto; break;
-    case 3: start = haveDecimals ? radNumber : radAuto; break;
-    default: break;
+    switch (static_cast<FormatMode>(StartFormat)) {
+    case FormatMode::Scientific: start = haveDigits ? radExponent : radAuto; break;
+    case FormatMode::Fixed: start = haveDecimals ? radFixed : radAuto; break;
+    case FormatMode::Grouped: start = haveDecimals ? radNumber : radAuto; break;
+    case FormatMode::Auto: break;
     }
     CheckRadio(start);
+}
+
+void TConvertForm::UseOptions(const Options& options) {
+    AutoCalc = options.autoCalc;
+    AutoFocus = options.autoFocus;
+    StartFormat = static_cast<int>(options.startFormat);
+    FileViewer = options.fileViewer;
+    FileEditor = options.fileEditor;
 }
 
 bool TConvertForm::LoadDigitList(ListBox* list, DigitListLoader load, int& defaultIndex, int& savedIndex) {

@@ -17,7 +17,7 @@ Options Distinct() {
     Options o;
     o.autoCalc = true;
     o.autoFocus = false;
-    o.startFormat = 2;
+    o.startFormat = FormatMode::Fixed;
     o.fileViewer = "viewer";
     o.fileEditor = "editor";
     return o;
@@ -28,7 +28,7 @@ TEST(OptionDefaults, PlatformOpenerForBothPrograms) {
     const Options o = DefaultOptions();
     EXPECT_TRUE(o.autoCalc);
     EXPECT_TRUE(o.autoFocus);
-    EXPECT_EQ(o.startFormat, 0);
+    EXPECT_EQ(o.startFormat, FormatMode::Auto);
 #if defined(_WIN32)
     EXPECT_EQ(o.fileViewer, "Notepad");
 #elif defined(__APPLE__)
@@ -44,7 +44,7 @@ struct OptionCase {
     const char* name;
     Lines lines;
     bool autoCalc, autoFocus;
-    int startFormat;
+    FormatMode startFormat;
     Text viewer, editor;
 };
 class OptionLinesTest : public testing::TestWithParam<OptionCase> {};
@@ -60,35 +60,35 @@ TEST_P(OptionLinesTest, Applies) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, OptionLinesTest,
     testing::Values(
-        OptionCase{"nothing", {}, true, false, 2, "viewer", "editor"},
-        OptionCase{"lowerY", {"autocalc = y", "AutoFocus=Y"}, true, true, 2, "viewer", "editor"},
-        OptionCase{"yesIsOff", {"AutoCalc = yes"}, false, false, 2, "viewer", "editor"},
-        OptionCase{"emptyIsOff", {"AutoCalc ="}, false, false, 2, "viewer", "editor"},
-        OptionCase{"bareKeyIsOff", {"AUTOCALC"}, false, false, 2, "viewer", "editor"},
-        OptionCase{"secondEqualsCutsValue", {"AutoFocus = Y = N"}, true, true, 2, "viewer", "editor"},
+        OptionCase{"nothing", {}, true, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"lowerY", {"autocalc = y", "AutoFocus=Y"}, true, true, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"yesIsOff", {"AutoCalc = yes"}, false, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"emptyIsOff", {"AutoCalc ="}, false, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"bareKeyIsOff", {"AUTOCALC"}, false, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"secondEqualsCutsValue", {"AutoFocus = Y = N"}, true, true, FormatMode::Fixed, "viewer", "editor"},
         OptionCase{"laterLineWins", {"AutoCalc = N", "AutoCalc = Y", "AutoFocus = Y", "AutoFocus = N"},
-                   true, false, 2, "viewer", "editor"},
-        OptionCase{"commentCut", {"AutoCalc = N ; Y would be on", "; AutoFocus = Y"}, false, false, 2, "viewer", "editor"},
-        OptionCase{"formatLetters", {"Format = s"}, true, false, 1, "viewer", "editor"},
-        OptionCase{"formatA", {"FORMAT=a"}, true, false, 0, "viewer", "editor"},
-        OptionCase{"formatG", {"format = G"}, true, false, 3, "viewer", "editor"},
-        OptionCase{"formatF", {"Format = S", "Format = f"}, true, false, 2, "viewer", "editor"},
-        OptionCase{"formatWordChangesNothing", {"Format = Auto"}, true, false, 2, "viewer", "editor"},
-        OptionCase{"unknownLetterKeepsEarlier", {"Format = S", "Format = X"}, true, false, 1, "viewer", "editor"},
-        OptionCase{"emptyFormatChangesNothing", {"Format ="}, true, false, 2, "viewer", "editor"},
-        OptionCase{"viewerCutAtEquals", {"FileViewer = C:\\Tools\\view.exe /a=1"}, true, false, 2, "C:\\Tools\\view.exe /a",
+                   true, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"commentCut", {"AutoCalc = N ; Y would be on", "; AutoFocus = Y"}, false, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"formatLetters", {"Format = s"}, true, false, FormatMode::Scientific, "viewer", "editor"},
+        OptionCase{"formatA", {"FORMAT=a"}, true, false, FormatMode::Auto, "viewer", "editor"},
+        OptionCase{"formatG", {"format = G"}, true, false, FormatMode::Grouped, "viewer", "editor"},
+        OptionCase{"formatF", {"Format = S", "Format = f"}, true, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"formatWordChangesNothing", {"Format = Auto"}, true, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"unknownLetterKeepsEarlier", {"Format = S", "Format = X"}, true, false, FormatMode::Scientific, "viewer", "editor"},
+        OptionCase{"emptyFormatChangesNothing", {"Format ="}, true, false, FormatMode::Fixed, "viewer", "editor"},
+        OptionCase{"viewerCutAtEquals", {"FileViewer = C:\\Tools\\view.exe /a=1"}, true, false, FormatMode::Fixed, "C:\\Tools\\view.exe /a",
                    "editor"},
-        OptionCase{"viewerUnquoted", {"FileViewer = \"C:\\Program Files\\Ed\\ed.exe\""}, true, false, 2,
+        OptionCase{"viewerUnquoted", {"FileViewer = \"C:\\Program Files\\Ed\\ed.exe\""}, true, false, FormatMode::Fixed,
                    "C:\\Program Files\\Ed\\ed.exe", "editor"},
-        OptionCase{"editorKeepsCase", {"fileeditor = /usr/bin/Kate"}, true, false, 2, "viewer", "/usr/bin/Kate"},
-        OptionCase{"emptyViewerKeepsEarlier", {"FileViewer = gedit", "FileViewer =", "FileEditor"}, true, false, 2,
+        OptionCase{"editorKeepsCase", {"fileeditor = /usr/bin/Kate"}, true, false, FormatMode::Fixed, "viewer", "/usr/bin/Kate"},
+        OptionCase{"emptyViewerKeepsEarlier", {"FileViewer = gedit", "FileViewer =", "FileEditor"}, true, false, FormatMode::Fixed,
                    "gedit", "editor"},
-        OptionCase{"quotesOnlyGiveEmptyProgram", {"FileEditor = \"\""}, true, false, 2, "viewer", ""},
-        OptionCase{"otherKeysIgnored", {"Colour = red", "AutoCalcX = N", "= Y", "AUTO CALC = N"}, true, false, 2,
+        OptionCase{"quotesOnlyGiveEmptyProgram", {"FileEditor = \"\""}, true, false, FormatMode::Fixed, "viewer", ""},
+        OptionCase{"otherKeysIgnored", {"Colour = red", "AutoCalcX = N", "= Y", "AUTO CALC = N"}, true, false, FormatMode::Fixed,
                    "viewer", "editor"},
         // Only a..z are upper-cased: a dotless i (which full Unicode casing turns
         // into I) and a Latin-1 byte leave the key unmatched.
-        OptionCase{"nonAsciiKeyNoMatch", {"F\xc4\xb1leViewer = x", "autocalc\xa0 = N", "Form\xe1t = S"}, true, false, 2,
+        OptionCase{"nonAsciiKeyNoMatch", {"F\xc4\xb1leViewer = x", "autocalc\xa0 = N", "Form\xe1t = S"}, true, false, FormatMode::Fixed,
                    "viewer", "editor"}),
     [](const auto& info) { return info.param.name; });
 
@@ -105,7 +105,7 @@ TEST(OptionsFile, ReadsFromTheDataFolderAndReportsAMissingFile) {
     const Options o = LoadOptionsFile(paths, DefaultOptions());
     EXPECT_FALSE(o.autoCalc);
     EXPECT_TRUE(o.autoFocus);
-    EXPECT_EQ(o.startFormat, 3);
+    EXPECT_EQ(o.startFormat, FormatMode::Grouped);
     EXPECT_EQ(o.fileViewer, "less");
     EXPECT_EQ(o.fileEditor, DefaultFileProgram());
 }

@@ -113,7 +113,7 @@ TEST_P(OptionLineTable, RewritesLine) {
     SaveChoices c;
     c.autoCalc = true;
     c.autoFocus = false;
-    c.format = SavedFormat::Fixed;
+    c.format = FormatMode::Fixed;
     const Text text = OptionLineFor(r.line, c);
     const LineEdit e = text.empty() ? LineEdit{r.line, false} : ReplaceOptionLine(r.line, text);
     EXPECT_EQ(e.line, r.after);
@@ -146,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionLineFor, FormatFollowsCheckedRadioButton) {
     SaveChoices c;
-    const std::vector<std::pair<SavedFormat, std::string>> rows = {{SavedFormat::Auto, "Format = A"},
-                                                                   {SavedFormat::Fixed, "Format = F"},
-                                                                   {SavedFormat::Grouped, "Format = G"},
-                                                                   {SavedFormat::Scientific, "Format = S"}};
+    const std::vector<std::pair<FormatMode, std::string>> rows = {{FormatMode::Auto, "Format = A"},
+                                                                   {FormatMode::Fixed, "Format = F"},
+                                                                   {FormatMode::Grouped, "Format = G"},
+                                                                   {FormatMode::Scientific, "Format = S"}};
     for (const auto& [format, text] : rows) {
         c.format = format;
         EXPECT_EQ(OptionLineFor("format = x", c), text);
@@ -193,7 +193,7 @@ protected:
 
         choices.autoCalc = true;
         choices.autoFocus = false;
-        choices.format = SavedFormat::Fixed;
+        choices.format = FormatMode::Fixed;
         choices.dimensionIndex = 1;
         choices.dimensionName = "Mass";
         choices.dimensionFile = "Mass.txt";
@@ -374,15 +374,14 @@ TEST_F(SaveDefaultsTest, SavedChoicesAreWhatTheReadersLoadNext) {
     data.WriteData("Quorvan.txt", "AutoCalc = Y\r\nAutoFocus = Y ; back to the input\r\nFormat = A\r\nFileViewer = kate\r\n");
     struct Row {
         bool autoCalc, autoFocus;
-        SavedFormat format;
-        int startFormat;  // as the options reader gives it back
+        FormatMode format;  // the options reader gives it back as the start format
         std::string decimals, digits, from, to;
     };
     const std::vector<Row> rows = {
-        {false, true, SavedFormat::Fixed, 2, "3", "4", "pound", "ounce"},
-        {true, false, SavedFormat::Grouped, 3, "0", "2", "gram", "gram"},
-        {false, false, SavedFormat::Scientific, 1, "1", "3", "kilogram", "pound"},
-        {true, true, SavedFormat::Auto, 0, "3", "4", "ounce", "kilogram"},
+        {false, true, FormatMode::Fixed, "3", "4", "pound", "ounce"},
+        {true, false, FormatMode::Grouped, "0", "2", "gram", "gram"},
+        {false, false, FormatMode::Scientific, "1", "3", "kilogram", "pound"},
+        {true, true, FormatMode::Auto, "3", "4", "ounce", "kilogram"},
     };
     const Separators seps;
     for (const Row& r : rows) {
@@ -398,7 +397,7 @@ TEST_F(SaveDefaultsTest, SavedChoicesAreWhatTheReadersLoadNext) {
         const Options options = LoadOptionsFile(data.paths(), DefaultOptions());
         EXPECT_EQ(options.autoCalc, r.autoCalc);
         EXPECT_EQ(options.autoFocus, r.autoFocus);
-        EXPECT_EQ(options.startFormat, r.startFormat);
+        EXPECT_EQ(options.startFormat, r.format);
         EXPECT_EQ(options.fileViewer, "kate");
         const DigitList decimals = LoadDecimalsList(data.paths(), seps);
         ASSERT_GE(decimals.defaultIndex, 0);

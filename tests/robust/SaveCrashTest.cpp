@@ -58,7 +58,7 @@ SaveChoices NewChoices() {
     SaveChoices c;
     c.autoCalc = true;
     c.autoFocus = true;
-    c.format = SavedFormat::Fixed;
+    c.format = FormatMode::Fixed;
     c.dimensionIndex = 1;
     c.dimensionName = "Mass";
     c.dimensionFile = "Mass.txt";
