@@ -5,7 +5,7 @@ linear unit; coef(...) gives factor, offset and power directly. A GNU units
 expression holding {x} is the whole expression of the value x in that unit;
 any other expression is read as '({x}) (expression)'.
 """
-from unitlib import F, PI, PREFIX, Dimension
+from unitlib import F, PI, PREFIX, Dimension, check_name
 
 # ---- exact defining numbers --------------------------------------------------
 # SI 2019 defining constants
@@ -55,6 +55,7 @@ DEFAULT_DIMENSION = "Length"
 
 
 def group(label, *dims):
+    check_name("group label", label)
     GROUPS.append((label, list(dims)))
 
 
@@ -189,7 +190,7 @@ FE.coef("Gallons (US) per 100 miles", (100 * MILE / US_GALLON) / (100 * 1000 / L
         "gallon/(100 mile)", "gal(US)/100 mi = 1.609344 / 3.785411784 x (L/100 km) exactly", "H44")
 FE.coef("Gallons (UK) per 100 miles", (100 * MILE / UK_GALLON) / (100 * 1000 / LITRE), 0, 1,
         "brgallon/(100 mile)", "gal(UK)/100 mi = 1.609344 / 4.54609 x (L/100 km) exactly", "UK")
-FE.sep("Economy (distance per fuel, power -1)")
+FE.sep("Economy (distance per fuel) with power -1")
 FE.coef("Kilometres per litre (km/L)", 100, 0, -1, "1/(({x}) km/L)", "km/L = 100 / (L/100 km) exactly", "SI-acc")
 FE.coef("Miles per gallon (US mpg)", 100 * (US_GALLON / LITRE) / (MILE / 1000), 0, -1,
         "1/(({x}) mile/gallon)", "mpg(US) = 100 x 3.785411784 / 1.609344 / (L/100 km)", "H44", mark="<")
@@ -375,7 +376,7 @@ P.coef("Seconds per 100 metres (s/100 m)", 6, 0, 1, "s/(100 m)", "1 min/km = 6 s
 P.coef("Minutes per 100 metres (min/100 m)", F(1, 10), 0, 1, "min/(100 m)", "1 min/km = 0.1 min/100 m exactly", "SI-acc")
 P.coef("Seconds per 500 metres (s/500 m)", 30, 0, 1, "s/(500 m)", "1 min/km = 30 s/500 m exactly (rowing)", "SI-acc")
 P.coef("Minutes per 100 yards", 100 * YARD / 1000, 0, 1, "min/(100 yard)", "1 min/km = 0.09144 min/100 yd exactly (swimming)", "YP")
-P.sep("Speed (distance per time, power -1)")
+P.sep("Speed (distance per time) with power -1")
 P.coef("Kilometres per hour (km/h)", 60, 0, -1, "1/(({x}) km/hr)", "km/h = 60 / (min/km) exactly", "SI-acc", mark=">")
 P.coef("Miles per hour (mph)", 60 * 1000 / MILE, 0, -1, "1/(({x}) mile/hr)", "mph = 60 / 1.609344 / (min/km) exactly", "YP")
 P.coef("Metres per second (m/s)", F(1000, 60), 0, -1, "1/(({x}) m/s)", "m/s = 1000/60 / (min/km) exactly", "SI")
