@@ -1184,7 +1184,11 @@ Ty.lin("Didot point (TeX dd)", INCH / F("72.27") * F(1238, 1157), "1238|1157 tex
 Ty.lin("Cicero (TeX cc)", 12 * INCH / F("72.27") * F(1238, 1157), "12*1238|1157 texpoint", "1 cc = 12 dd exactly", "TeX")
 Ty.lin("American point (1886)", F("0.013837") * INCH, "0.013837 inch", "1 American point = 0.013837 in exactly", "trad")
 Ty.lin("American pica (1886)", 12 * F("0.013837") * INCH, "0.166044 inch", "1 American pica = 12 American points exactly", "trad")
-Ty.lin("Didot point (DIN 16507)", F(375, 10**6), "0.375 mm", "1 new Didot point = 0.375 mm exactly", "trad")
+# DIN 16507 fixed the Didot point at 0.376065 mm; the rounder 0.375 mm is the
+# metric point proposed in 1977, a different unit that keeps a name of its own.
+Ty.lin("Didot point (DIN 16507)", F("0.376065") / 1000, "germandidotpoint",
+       "1 Didot point = 0.376065 mm exactly", "DIN")
+Ty.lin("Metric point (0.375 mm)", F(3, 8) / 1000, "metricpoint", "1 metric point = 3/8 mm = 0.375 mm exactly (proposed 1977)", "trad")
 Ty.lin("Agate (US newspapers)", INCH / 14, "1|14 inch", "1 agate line = 1/14 in exactly", "trad")
 
 # ---- Number and SI prefixes ----------------------------------------------------

@@ -29,6 +29,7 @@ SOURCES = {
     "CGPM": "CGPM resolution (historic metric unit)",
     "CSS": "CSS Values and Units (W3C): 1 in = 96 px = 72 pt",
     "TeX": "TeX (Knuth): 1 in = 72.27 pt",
+    "DIN": "DIN 16507 (1954), typographic measures: 1 Didot point = 0.376065 mm",
     "trad": "traditional definition, stated exactly in modern units",
     "US-FDA": "US food labelling rule 21 CFR 101.9",
     "astro": "astronomical convention (IAU/Julian year)",
