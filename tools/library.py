@@ -5,7 +5,7 @@ linear unit; coef(...) gives factor, offset and power directly. A GNU units
 expression holding {x} is the whole expression of the value x in that unit;
 any other expression is read as '({x}) (expression)'.
 """
-from unitlib import F, PI, PREFIX, Dimension
+from unitlib import F, PI, PREFIX, Dimension, check_name
 
 # ---- exact defining numbers --------------------------------------------------
 # SI 2019 defining constants
@@ -55,6 +55,7 @@ DEFAULT_DIMENSION = "Length"
 
 
 def group(label, *dims):
+    check_name("group label", label)
     GROUPS.append((label, list(dims)))
 
 
@@ -189,7 +190,7 @@ FE.coef("Gallons (US) per 100 miles", (100 * MILE / US_GALLON) / (100 * 1000 / L
         "gallon/(100 mile)", "gal(US)/100 mi = 1.609344 / 3.785411784 x (L/100 km) exactly", "H44")
 FE.coef("Gallons (UK) per 100 miles", (100 * MILE / UK_GALLON) / (100 * 1000 / LITRE), 0, 1,
         "brgallon/(100 mile)", "gal(UK)/100 mi = 1.609344 / 4.54609 x (L/100 km) exactly", "UK")
-FE.sep("Economy (distance per fuel, power -1)")
+FE.sep("Economy (distance per fuel) with power -1")
 FE.coef("Kilometres per litre (km/L)", 100, 0, -1, "1/(({x}) km/L)", "km/L = 100 / (L/100 km) exactly", "SI-acc")
 FE.coef("Miles per gallon (US mpg)", 100 * (US_GALLON / LITRE) / (MILE / 1000), 0, -1,
         "1/(({x}) mile/gallon)", "mpg(US) = 100 x 3.785411784 / 1.609344 / (L/100 km)", "H44", mark="<")
@@ -375,7 +376,7 @@ P.coef("Seconds per 100 metres (s/100 m)", 6, 0, 1, "s/(100 m)", "1 min/km = 6 s
 P.coef("Minutes per 100 metres (min/100 m)", F(1, 10), 0, 1, "min/(100 m)", "1 min/km = 0.1 min/100 m exactly", "SI-acc")
 P.coef("Seconds per 500 metres (s/500 m)", 30, 0, 1, "s/(500 m)", "1 min/km = 30 s/500 m exactly (rowing)", "SI-acc")
 P.coef("Minutes per 100 yards", 100 * YARD / 1000, 0, 1, "min/(100 yard)", "1 min/km = 0.09144 min/100 yd exactly (swimming)", "YP")
-P.sep("Speed (distance per time, power -1)")
+P.sep("Speed (distance per time) with power -1")
 P.coef("Kilometres per hour (km/h)", 60, 0, -1, "1/(({x}) km/hr)", "km/h = 60 / (min/km) exactly", "SI-acc", mark=">")
 P.coef("Miles per hour (mph)", 60 * 1000 / MILE, 0, -1, "1/(({x}) mile/hr)", "mph = 60 / 1.609344 / (min/km) exactly", "YP")
 P.coef("Metres per second (m/s)", F(1000, 60), 0, -1, "1/(({x}) m/s)", "m/s = 1000/60 / (min/km) exactly", "SI")
@@ -1183,7 +1184,11 @@ Ty.lin("Didot point (TeX dd)", INCH / F("72.27") * F(1238, 1157), "1238|1157 tex
 Ty.lin("Cicero (TeX cc)", 12 * INCH / F("72.27") * F(1238, 1157), "12*1238|1157 texpoint", "1 cc = 12 dd exactly", "TeX")
 Ty.lin("American point (1886)", F("0.013837") * INCH, "0.013837 inch", "1 American point = 0.013837 in exactly", "trad")
 Ty.lin("American pica (1886)", 12 * F("0.013837") * INCH, "0.166044 inch", "1 American pica = 12 American points exactly", "trad")
-Ty.lin("Didot point (DIN 16507)", F(375, 10**6), "0.375 mm", "1 new Didot point = 0.375 mm exactly", "trad")
+# DIN 16507 fixed the Didot point at 0.376065 mm; the rounder 0.375 mm is the
+# metric point proposed in 1977, a different unit that keeps a name of its own.
+Ty.lin("Didot point (DIN 16507)", F("0.376065") / 1000, "germandidotpoint",
+       "1 Didot point = 0.376065 mm exactly", "DIN")
+Ty.lin("Metric point (0.375 mm)", F(3, 8) / 1000, "metricpoint", "1 metric point = 3/8 mm = 0.375 mm exactly (proposed 1977)", "trad")
 Ty.lin("Agate (US newspapers)", INCH / 14, "1|14 inch", "1 agate line = 1/14 in exactly", "trad")
 
 # ---- Number and SI prefixes ----------------------------------------------------

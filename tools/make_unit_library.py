@@ -21,9 +21,13 @@ import textwrap
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from unitlib import F, PI, Dimension, decimal_text, number_text  # noqa: E402
+from unitlib import DefinitionError  # noqa: E402
 import writers  # noqa: E402
-from library import GROUPS, DEFAULT_DIMENSION  # noqa: E402
+
+try:
+    from library import GROUPS, DEFAULT_DIMENSION  # noqa: E402
+except DefinitionError as error:
+    sys.exit(f"make_unit_library.py: {error}")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "dist", "QuorvanData")

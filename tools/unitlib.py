@@ -4,6 +4,8 @@ Every quantity is a fractions.Fraction. A unit is stored by its coefficients
 (factor A, offset B, power C) against its dimension's base quantity q:
 value in the unit = A * q^C + B.
 """
+import os
+import sys
 from fractions import Fraction as F
 
 # Pi to 60 places: far beyond the 21 digits written, so factors that involve
@@ -27,11 +29,42 @@ SOURCES = {
     "CGPM": "CGPM resolution (historic metric unit)",
     "CSS": "CSS Values and Units (W3C): 1 in = 96 px = 72 pt",
     "TeX": "TeX (Knuth): 1 in = 72.27 pt",
+    "DIN": "DIN 16507 (1954), typographic measures: 1 Didot point = 0.376065 mm",
     "trad": "traditional definition, stated exactly in modern units",
     "US-FDA": "US food labelling rule 21 CFR 101.9",
     "astro": "astronomical convention (IAU/Julian year)",
     "count": "ordinary counting (exact)",
 }
+
+
+class DefinitionError(ValueError):
+    """A definition the program would not read as written."""
+
+
+def _definition_site():
+    """FILE:LINE of the definition being made: the innermost caller outside
+    this file, so the error points into library.py."""
+    frame = sys._getframe(1)
+    here = os.path.abspath(__file__)
+    while frame and os.path.abspath(frame.f_code.co_filename) == here:
+        frame = frame.f_back
+    if frame is None:
+        return "?"
+    return f"{os.path.relpath(frame.f_code.co_filename)}:{frame.f_lineno}"
+
+
+# A comma ends every field of a data-file line, names included, and a semicolon
+# starts a comment: the program would show such a name cut short.
+CUTTING = {",": "the field separator ','", ";": "the comment mark ';'", "\t": "a tab"}
+
+
+def check_name(what, name):
+    """Refuses a name the readers would not show whole."""
+    for ch, why in CUTTING.items():
+        if ch in name:
+            shown = name[:name.index(ch)].rstrip()
+            raise DefinitionError(f"{_definition_site()}: {what} {name!r} holds {why}; "
+                                  f"the program would read it as {shown!r}")
 
 
 def is_terminating(x):
@@ -121,9 +154,10 @@ def scientific_text(x, digits=15):
 
 class Unit:
     def __init__(self, name, A, B, C, gnu, define, source, mark="", tol=None, note=None):
-        for bad in ",;\t":
-            assert bad not in name, name
-        assert name and name[0] not in "-<>!" and name == name.strip(), name
+        check_name("unit name", name)
+        if not name or name[0] in "-<>!" or name != name.strip():
+            raise DefinitionError(f"{_definition_site()}: unit name {name!r} is empty, has outer blanks "
+                                  "or begins with a mark ('-', '<', '>' or '!')")
         self.name, self.A, self.B, self.C = name, F(A), F(B), C
         self.gnu, self.define, self.source = gnu, define, source
         self.mark, self.tol, self.note = mark, tol, note
@@ -131,6 +165,7 @@ class Unit:
 
 class Separator:
     def __init__(self, label):
+        check_name("separator label", label)
         self.name = f"--- {label} ---"
 
 
@@ -139,6 +174,8 @@ class Dimension:
     the SI unit of this kind of quantity (1 when the base unit is the SI one)."""
 
     def __init__(self, title, file, base_desc, base_sym, base_gnu, base_si=1, about=None):
+        check_name("dimension title", title)
+        check_name("unit file name", file)
         self.title, self.file = title, file
         self.base_desc, self.base_sym, self.base_gnu = base_desc, base_sym, base_gnu
         self.base_si = F(base_si)

@@ -64,7 +64,12 @@ std::string NotNumber(const char* what, const Text& field, const Separators& sep
     return reason;
 }
 
-void CheckOptions(const DataPaths& paths, const Separators&, Reporter& report) {
+// A comma always ends a name, also a separator's; what follows it is dropped.
+std::string NameCutAtComma(const Text& shown) {
+    return "the name is cut at the comma: the list shows " + Quoted(shown);
+}
+
+void CheckOptions(const DataPaths& paths, Reporter& report) {
     static const std::set<std::string> keys = {"AUTOCALC", "AUTOFOCUS", "FORMAT", "FILEVIEWER", "FILEEDITOR"};
     const std::string file = paths.dataPath + kOptionsFile;
     for (const auto& [n, line] : ReadNumbered(file, report)) {
@@ -112,24 +117,28 @@ void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& re
         const Text f3 = Trim(ExtractField(line, ',', 3, 3));
         const Text f4 = Trim(ExtractField(line, ',', 4, 4));
         std::string reason;
-        switch (verdict) {
-            case UnitLineVerdict::Accepted: break;
-            case UnitLineVerdict::NoFactor: reason = "no factor"; break;
-            case UnitLineVerdict::FactorNotNumber: reason = NotNumber("factor", f2, seps); break;
-            case UnitLineVerdict::FactorZero:
+        switch (verdict.fault) {
+            case UnitLineFault::None: break;
+            case UnitLineFault::NoFactor: reason = "no factor"; break;
+            case UnitLineFault::FactorNotNumber: reason = NotNumber("factor", f2, seps); break;
+            case UnitLineFault::FactorZero:
                 reason = "factor is zero";
                 if (!f3.empty() && seps.decimal != ",") reason += " (',' always separates fields: write decimals with '" + seps.decimal + "' or an exponent)";
                 break;
-            case UnitLineVerdict::OffsetNotNumber: reason = NotNumber("offset", f3, seps); break;
-            case UnitLineVerdict::PowerNotNumber: reason = NotNumber("power", f4, seps); break;
-            case UnitLineVerdict::PowerZero: reason = "power is zero"; break;
-            case UnitLineVerdict::FifthField: reason = "a fifth field " + Quoted(Trim(ExtractField(line, ',', 5, 5))) + " is not allowed"; break;
+            case UnitLineFault::OffsetNotNumber: reason = NotNumber("offset", f3, seps); break;
+            case UnitLineFault::PowerNotNumber: reason = NotNumber("power", f4, seps); break;
+            case UnitLineFault::PowerZero: reason = "power is zero"; break;
+            case UnitLineFault::FifthField: reason = "a fifth field " + Quoted(Trim(ExtractField(line, ',', 5, 5))) + " is not allowed"; break;
         }
-        if (verdict != UnitLineVerdict::Accepted) {
+        if (!verdict.Accepted()) {
             const Text raw = Trim(ExtractField(line, ',', 1, 1));
             if (StartsWith(raw, '<') || StartsWith(raw, '>')) reason += "; its default mark has no effect";
             report(file, n, "line is skipped: " + reason);
             continue;
+        }
+        switch (verdict.warning) {
+            case UnitLineWarning::None: break;
+            case UnitLineWarning::SeparatorCutAtComma: report(file, n, NameCutAtComma(u.name)); break;
         }
         if (StartsWith(u.name, '<') || StartsWith(u.name, '>'))
             report(file, n, "only one default mark counts per line; " + Quoted(u.name.substr(0, 1)) + " is part of the name");
@@ -162,7 +171,10 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
             if (lastMark) report(file, lastMark, "default mark is overridden by the one on line " + std::to_string(n));
             lastMark = n;
         }
-        if (StartsWith(dims.names[i], '-')) continue;
+        if (StartsWith(dims.names[i], '-')) {
+            if (GoesOnAfterComma(lines[i].text)) report(file, n, NameCutAtComma(dims.names[i]));
+            continue;
+        }
         const std::string unitFile = paths.unitDataPath + dims.files[i];
         try {
             ReadFileBytes(unitFile);
@@ -178,7 +190,7 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
 
 size_t CheckDataFolder(const DataPaths& paths, const Separators& seps, std::ostream& out) {
     Reporter report(out);
-    CheckOptions(paths, seps, report);
+    CheckOptions(paths, report);
     CheckDimensions(paths, seps, report);
     CheckDigitList(paths, kDecimalsFile, kDecimalsMin, kDecimalsMax, seps, report);
     CheckDigitList(paths, kDigitsFile, kDigitsMin, kDigitsMax, seps, report);

@@ -1,5 +1,7 @@
-// The data-folder check: every line that a reader passes over in silence,
-// reported as FILE:LINE: reason so that editors can jump to it.
+// The data-folder check: every line that a reader passes over in silence or
+// reads otherwise than it looks (a separator name cut at a comma, a repeated
+// unit, an overridden default mark), reported as FILE:LINE: reason so that
+// editors can jump to it.
 #pragma once
 
 #include <iosfwd>

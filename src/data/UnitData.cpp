@@ -28,6 +28,14 @@ DimensionList ParseDimensionList(Lines lines) {
     return list;
 }
 
+bool GoesOnAfterComma(std::string_view line) {
+    const size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return false;
+    for (const char c : line.substr(comma + 1))
+        if (c != ',' && static_cast<unsigned char>(c) > ' ') return true;
+    return false;
+}
+
 UnitLineVerdict JudgeUnitLine(const Text& line, const Separators& seps, Unit* unit, char* mark) {
     Text name = Trim(ExtractField(line, ',', 1, 1));
     char m = 0;
@@ -37,33 +45,40 @@ UnitLineVerdict JudgeUnitLine(const Text& line, const Separators& seps, Unit* un
     }
     Unit u;
     u.name = std::move(name);
-    if (!u.IsSeparator()) {
+    UnitLineVerdict verdict;
+    auto skip = [&verdict](UnitLineFault fault) {
+        verdict.fault = fault;
+        return verdict;
+    };
+    if (u.IsSeparator()) {
+        if (GoesOnAfterComma(line)) verdict.warning = UnitLineWarning::SeparatorCutAtComma;
+    } else {
         Extended v = 0;
         u.factor = Trim(ExtractField(line, ',', 2, 2));
         u.offset = "0";
         u.power = "1";
-        if (u.factor.empty()) return UnitLineVerdict::NoFactor;
-        if (!TryTextToNumber(u.factor, seps, v)) return UnitLineVerdict::FactorNotNumber;
-        if (v == 0) return UnitLineVerdict::FactorZero;
+        if (u.factor.empty()) return skip(UnitLineFault::NoFactor);
+        if (!TryTextToNumber(u.factor, seps, v)) return skip(UnitLineFault::FactorNotNumber);
+        if (v == 0) return skip(UnitLineFault::FactorZero);
         // Fields 3, 4, 5... in turn; the first empty one ends the line.
         for (int field = 3;; ++field) {
             Text f = Trim(ExtractField(line, ',', field, field));
             if (f.empty()) break;
             if (field == 3) {
-                if (!IsNumber(f, seps)) return UnitLineVerdict::OffsetNotNumber;
+                if (!IsNumber(f, seps)) return skip(UnitLineFault::OffsetNotNumber);
                 u.offset = std::move(f);
             } else if (field == 4) {
-                if (!TryTextToNumber(f, seps, v)) return UnitLineVerdict::PowerNotNumber;
-                if (v == 0) return UnitLineVerdict::PowerZero;
+                if (!TryTextToNumber(f, seps, v)) return skip(UnitLineFault::PowerNotNumber);
+                if (v == 0) return skip(UnitLineFault::PowerZero);
                 u.power = std::move(f);
             } else {
-                return UnitLineVerdict::FifthField;
+                return skip(UnitLineFault::FifthField);
             }
         }
     }
     if (unit) *unit = std::move(u);
     if (mark) *mark = m;
-    return UnitLineVerdict::Accepted;
+    return verdict;
 }
 
 UnitTable ParseUnitFile(Lines lines, const Separators& seps) {
@@ -73,7 +88,7 @@ UnitTable ParseUnitFile(Lines lines, const Separators& seps) {
     for (const Text& line : lines) {
         Unit u;
         char mark = 0;
-        if (JudgeUnitLine(line, seps, &u, &mark) != UnitLineVerdict::Accepted) continue;
+        if (!JudgeUnitLine(line, seps, &u, &mark).Accepted()) continue;
         table.units.push_back(std::move(u));
         const int index = static_cast<int>(table.units.size()) - 1;
         if (mark == '<') table.defaultFrom = index;

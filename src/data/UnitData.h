@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DataFolder.h"
@@ -37,8 +38,24 @@ DimensionList ParseDimensionList(Lines lines);
 UnitTable ParseUnitFile(Lines lines, const Separators& seps);
 
 // How a unit line fares with the reader; the CLI's check reports the reasons.
-enum class UnitLineVerdict { Accepted, NoFactor, FactorNotNumber, FactorZero, OffsetNotNumber, PowerNotNumber, PowerZero, FifthField };
+// `fault` is why the reader skips the line. A line the reader accepts may still
+// carry a `warning`: it reads, but not as its author most likely meant.
+enum class UnitLineFault { None, NoFactor, FactorNotNumber, FactorZero, OffsetNotNumber, PowerNotNumber, PowerZero, FifthField };
+enum class UnitLineWarning {
+    None,
+    SeparatorCutAtComma,  // a separator's text goes on after a comma, which ends its name
+};
+struct UnitLineVerdict {
+    UnitLineFault fault = UnitLineFault::None;
+    UnitLineWarning warning = UnitLineWarning::None;
+    bool Accepted() const { return fault == UnitLineFault::None; }
+};
 UnitLineVerdict JudgeUnitLine(const Text& cleanedLine, const Separators& seps, Unit* unit = nullptr, char* mark = nullptr);
+
+// Whether anything but blanks and commas follows the line's first comma. On a
+// separator line of either file that text is dropped, since a comma always
+// ends the name.
+bool GoesOnAfterComma(std::string_view cleanedLine);
 
 // Reads dataPath + "Dimens.txt"; raises "Cannot open file ..." when it cannot.
 DimensionList LoadDimensionList(const DataPaths& paths);

@@ -181,6 +181,48 @@ TEST(CliCheck, ReportsEachSilentlySkippedLineWithItsNumber) {
     EXPECT_EQ(r.out.find("Length.txt:5:"), std::string::npos) << "0.0254 is a number under --locale C";
 }
 
+// Lines the readers accept but not as they look: a comma always ends a name,
+// also a separator's, so the list shows only the text before it.
+struct CheckCase {
+    const char* name;
+    const char* file;  // relative to the data folder
+    std::string content;
+    std::vector<std::string> findings;  // relative FILE:LINE: reason, in order
+};
+class CliCheckFindings : public testing::TestWithParam<CheckCase> {};
+TEST_P(CliCheckFindings, ReportsExactlyTheseLines) {
+    const auto& c = GetParam();
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData(c.file, c.content);
+    const Result r = RunCli(data, {"check"});
+    std::string expected;
+    for (const auto& f : c.findings) expected += data.paths().dataPath + f + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.code, c.findings.empty() ? 0 : 1);
+    EXPECT_EQ(r.err, "");
+}
+INSTANTIATE_TEST_SUITE_P(
+    SeparatorNames, CliCheckFindings,
+    testing::Values(
+        CheckCase{"unitSeparatorCut", "UnitData/Length.txt",
+                  "; length\r\n<metre, 1\r\n--- Economy (distance per fuel, power -1) ---\r\n>foot, 3048E-4\r\n",
+                  {"UnitData/Length.txt:3: the name is cut at the comma: the list shows '--- Economy (distance per fuel'"}},
+        CheckCase{"markedSeparatorShowsNameWithoutMark", "UnitData/Length.txt",
+                  "<metre, 1\r\n>--- SI, metric\r\nfoot, 3048E-4\r\n",
+                  {"UnitData/Length.txt:2: the name is cut at the comma: the list shows '--- SI'"}},
+        CheckCase{"minusNameWithFactor", "UnitData/Temperature.txt",
+                  "<Kelvin, 1\r\n-40 degrees, 1\r\n>Celsius, 1, -27315E-2\r\n",
+                  {"UnitData/Temperature.txt:2: the name is cut at the comma: the list shows '-40 degrees'"}},
+        CheckCase{"dimensionSeparatorCut", "Dimens.txt",
+                  "!Length\r\nTemperature\r\n!--- Fuel, money ---\r\nFuel economy, Fuel.txt\r\n",
+                  {"Dimens.txt:1: default mark is overridden by the one on line 3",
+                   "Dimens.txt:3: the name is cut at the comma: the list shows '--- Fuel'"}},
+        CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
+                  "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
+                  {}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(CliCheck, HintsAtTheOtherDecimalSeparator) {
     TempDataFolder data;
     WriteFolder(data);

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DimensionCase{"emptySecondField", "Speed, , x", "Speed", "Speed.txt", false},
                     DimensionCase{"separator", "---------", "---------", "", false},
                     DimensionCase{"markedSeparator", "!----, x.txt", "----", "", true},
+                    DimensionCase{"separatorCutAtComma", "--- Mechanics, heat ---", "--- Mechanics", "", false},
                     DimensionCase{"commentCut", "Time ; seconds", "Time", "Time.txt", false}),
     [](const auto& info) { return info.param.name; });
 
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"emptyName", ", 2", true, "", "2", "0", "1", 0},
         UnitCase{"separator", "---- Imperial ----", true, "---- Imperial ----", "", "", "", 0},
         UnitCase{"separatorByMinus", "-40 degrees, 1", true, "-40 degrees", "", "", "", 0},
+        UnitCase{"separatorCutAtComma", "--- Economy (distance per fuel, power -1) ---", true, "--- Economy (distance per fuel", "", "", "", 0},
         UnitCase{"markedSeparator", ">----", true, "----", "", "", "", '>'},
         UnitCase{"noFactor", "Metre", false, "", "", "", "", 0},
         UnitCase{"factorZero", "Metre, 0", false, "", "", "", "", 0},
@@ -102,6 +104,44 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"fifthField", "Metre, 1, 0, 1, 5", false, "", "", "", "", 0},
         UnitCase{"markOnRejectedLine", "<Metre, 0", false, "", "", "", "", 0},
         UnitCase{"otherDecimalSeparatorGivesFactorZero", "Metre, 0,3048", false, "", "", "", "", 0}),
+    [](const auto& info) { return info.param.name; });
+
+// The verdict that the reader and the CLI's check share: why a line is
+// skipped, or what is amiss with a line the reader accepts.
+struct VerdictCase {
+    const char* name;
+    std::string line;
+    UnitLineFault fault;
+    UnitLineWarning warning;
+};
+class UnitLineVerdictTest : public testing::TestWithParam<VerdictCase> {};
+TEST_P(UnitLineVerdictTest, NamesFaultAndWarning) {
+    const auto& c = GetParam();
+    const UnitLineVerdict v = JudgeUnitLine(c.line, kPoint);
+    EXPECT_EQ(v.fault, c.fault) << c.line;
+    EXPECT_EQ(v.warning, c.warning) << c.line;
+    EXPECT_EQ(v.Accepted(), c.fault == UnitLineFault::None) << c.line;
+}
+constexpr auto kCut = UnitLineWarning::SeparatorCutAtComma;
+constexpr auto kClean = UnitLineWarning::None;
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UnitLineVerdictTest,
+    testing::Values(
+        VerdictCase{"unit", "Metre, 1, 0, 1", UnitLineFault::None, kClean},
+        VerdictCase{"separator", "---- Imperial ----", UnitLineFault::None, kClean},
+        VerdictCase{"separatorCut", "--- Economy (distance per fuel, power -1) ---", UnitLineFault::None, kCut},
+        VerdictCase{"markedSeparatorCut", ">--- SI, metric", UnitLineFault::None, kCut},
+        VerdictCase{"separatorCutWithoutBlank", "----,x", UnitLineFault::None, kCut},
+        VerdictCase{"separatorCutAfterEmptyField", "---- a, , b", UnitLineFault::None, kCut},
+        VerdictCase{"minusNameWithFactorIsACutSeparator", "-40 degrees, 1", UnitLineFault::None, kCut},
+        VerdictCase{"separatorOnlyEmptyFieldsAfter", "---- a, ,,", UnitLineFault::None, kClean},
+        VerdictCase{"noFactor", "Metre", UnitLineFault::NoFactor, kClean},
+        VerdictCase{"factorNotNumber", "Metre, abc", UnitLineFault::FactorNotNumber, kClean},
+        VerdictCase{"factorZero", "Metre, 0", UnitLineFault::FactorZero, kClean},
+        VerdictCase{"offsetNotNumber", "Metre, 1, x", UnitLineFault::OffsetNotNumber, kClean},
+        VerdictCase{"powerNotNumber", "Metre, 1, 0, y", UnitLineFault::PowerNotNumber, kClean},
+        VerdictCase{"powerZero", "Metre, 1, 0, 0", UnitLineFault::PowerZero, kClean},
+        VerdictCase{"fifthField", "Metre, 1, 0, 1, 5", UnitLineFault::FifthField, kClean}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UnitFile, CommaSeparatorRejectsPointButTakesExponentForm) {

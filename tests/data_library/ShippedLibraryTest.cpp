@@ -214,16 +214,21 @@ INSTANTIATE_TEST_SUITE_P(Lists, ShippedDigitList,
 class ShippedUnitFile : public ::testing::TestWithParam<ShippedDimension> {};
 
 // No line may be skipped in silence: a skipped line is a unit the user never
-// sees. The verdict names the reason.
+// sees. Nor may one read otherwise than written (a separator cut at a comma).
+// The verdict names the reason.
 TEST_P(ShippedUnitFile, EveryLineIsAcceptedWithEitherDecimalSeparator) {
     const ShippedDimension& d = GetParam();
     Lines lines = ReadDataFile(Shipped().unitDataPath + d.file);
     CleanLines(lines);
     ASSERT_FALSE(lines.empty());
     for (const Separators* seps : {&kDot, &kComma}) {
-        for (const Text& line : lines)
-            EXPECT_EQ(JudgeUnitLine(line, *seps), UnitLineVerdict::Accepted)
+        for (const Text& line : lines) {
+            const UnitLineVerdict verdict = JudgeUnitLine(line, *seps);
+            EXPECT_EQ(verdict.fault, UnitLineFault::None)
                 << d.file << " with decimal separator '" << seps->decimal << "': " << line;
+            EXPECT_EQ(verdict.warning, UnitLineWarning::None)
+                << d.file << " with decimal separator '" << seps->decimal << "': " << line;
+        }
         const UnitTable table = LoadUnitFile(Shipped(), d.name, d.file, *seps);
         EXPECT_EQ(table.units.size(), lines.size()) << d.file;
     }
