@@ -104,7 +104,7 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
                 [&](Lines& lines) { return MoveMarks(lines, choices.digitsEntry, '!'); }, fault);
 
     if (choices.dimensionIndex < 0)
-        throw Error("List index out of bounds (" + std::to_string(choices.dimensionIndex) + ")");
+        ThrowListIndexOutOfBounds(choices.dimensionIndex);
     // A separator dimension has no unit file: its empty name makes this path the
     // unit folder itself, which the reader refuses with "Cannot open file".
     RewriteFile(

@@ -17,4 +17,9 @@ public:
 [[noreturn]] void ThrowCannotOpen(const std::string& path);
 [[noreturn]] void ThrowCannotCreate(const std::string& path);
 
+// "List index out of bounds (<index>)": a list or work list read at an index it lacks.
+[[noreturn]] inline void ThrowListIndexOutOfBounds(long long index) {
+    throw Error("List index out of bounds (" + std::to_string(index) + ")");
+}
+
 }  // namespace quorvan

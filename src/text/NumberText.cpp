@@ -1,5 +1,11 @@
 #include "text/NumberText.h"
 
+#include <limits>
+#include <string>
+
+#include "text/Error.h"
+#include "text/Extended.h"
+
 namespace quorvan {
 
 bool TryTextToNumber(std::string_view s, const Separators& seps, Extended& value) {

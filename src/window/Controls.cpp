@@ -71,8 +71,13 @@ void ListBox::Clear() {
 
 Text ListBox::ItemBytes(int index) const {
     const QListWidgetItem* it = index >= 0 ? item(index) : nullptr;
-    if (!it) throw Error("List index out of bounds (" + std::to_string(index) + ")");
+    if (!it) ThrowListIndexOutOfBounds(index);
     return it->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+Text ListBox::SelectedBytes() const {
+    const int index = SelectedIndex();
+    return index < 0 ? Text() : ItemBytes(index);
 }
 
 int ListBox::SelectedIndex() const {

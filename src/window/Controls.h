@@ -38,6 +38,7 @@ public:
     int Count() const { return count(); }
 
     int SelectedIndex() const;
+    Text SelectedBytes() const;  // the selected item's bytes; empty when nothing is selected
     void SelectIndex(int index);  // -1 selects nothing; emits nothing
 
     // Row height every item gets; the border adds 2 pixels at each side.

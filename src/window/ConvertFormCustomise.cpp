@@ -55,10 +55,9 @@ void TConvertForm::mnuEditDimListClick(QObject*) {
 void TConvertForm::mnuEditUnitsListClick(QObject*) {
     Trace("mnuEditUnitsListClick");
     const int index = lboDimensions->SelectedIndex();
-    const Text name = index < 0 ? Text() : lboDimensions->ItemBytes(index);
+    const Text name = lboDimensions->SelectedBytes();
     if (!name.empty() && !StartsWith(name, '-')) {
-        if (static_cast<size_t>(index) >= DimensionFiles->size())
-            throw Error("List index out of bounds (" + std::to_string(index) + ")");
+        if (static_cast<size_t>(index) >= DimensionFiles->size()) ThrowListIndexOutOfBounds(index);
         ShowLaunchFailure(this, EditFile(FileEditor, UnitDataPath + (*DimensionFiles)[static_cast<size_t>(index)]));
         return;
     }

@@ -18,15 +18,8 @@ namespace quorvan {
 namespace {
 
 const Text& Item(const Lines& list, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size())
-        throw Error("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) ThrowListIndexOutOfBounds(index);
     return list[static_cast<size_t>(index)];
-}
-
-// The selected item's text, or an empty text when nothing is selected.
-Text SelectedName(const ListBox* list) {
-    const int index = list->SelectedIndex();
-    return index < 0 ? Text() : list->ItemBytes(index);
 }
 
 // The trimmed entry of the list in use. A list without a selection falls
@@ -290,8 +283,8 @@ void TConvertForm::Calculate() {
     ResultNote = setting.resultNote;
     grpNumberTo->setTitle(ShowText(setting.resultCaption));
 
-    const Text fromName = Trim(SelectedName(lboUnitsFrom));
-    const Text toName = Trim(SelectedName(lboUnitsTo));
+    const Text fromName = Trim(lboUnitsFrom->SelectedBytes());
+    const Text toName = Trim(lboUnitsTo->SelectedBytes());
     if (!IsRealUnitName(fromName) || !IsRealUnitName(toName)) return;
 
     const InputCheck input = CheckInput(TextBytes(edtNumberFrom->text()), Seps);

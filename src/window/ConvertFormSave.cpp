@@ -10,11 +10,6 @@ namespace quorvan {
 
 namespace {
 
-Text SelectedItem(const ListBox* list) {
-    const int index = list->SelectedIndex();
-    return index < 0 ? Text() : list->ItemBytes(index);
-}
-
 // The decimals and digits entries are the remembered ones, not the current
 // selections: clicking around in a visible list is not yet a choice.
 Text RememberedItem(const ListBox* list, int index) { return index < 0 ? Text() : list->ItemBytes(index); }
@@ -29,13 +24,13 @@ void TConvertForm::mnuSaveDefaultsClick(QObject*) {
     // With no button checked (a start-up that failed early), the file gets "S".
     choices.format = CheckedFormat().value_or(FormatMode::Scientific);
     choices.dimensionIndex = lboDimensions->SelectedIndex();
-    choices.dimensionName = SelectedItem(lboDimensions);
+    choices.dimensionName = lboDimensions->SelectedBytes();
     if (choices.dimensionIndex >= 0 && static_cast<size_t>(choices.dimensionIndex) < DimensionFiles->size())
         choices.dimensionFile = (*DimensionFiles)[static_cast<size_t>(choices.dimensionIndex)];
     choices.decimalsEntry = RememberedItem(lboDecDigits, SavedDecimalsIndex);
     choices.digitsEntry = RememberedItem(lboTotDigits, SavedDigitsIndex);
-    choices.fromUnit = SelectedItem(lboUnitsFrom);
-    choices.toUnit = SelectedItem(lboUnitsTo);
+    choices.fromUnit = lboUnitsFrom->SelectedBytes();
+    choices.toUnit = lboUnitsTo->SelectedBytes();
     SaveDefaults(Paths(), choices);
 }
 
