@@ -382,7 +382,7 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         }
         Separators seps = env.systemSeparators;
         if (auto loc = Option(p, "locale")) {
-            if (*loc == "C" || *loc == "POSIX") seps = Separators::From(".", ",");
+            if (*loc == "C" || *loc == "POSIX") seps = Separators::From(".", ",", seps.encoding);
             else if (*loc != "system") throw UsageError("--locale takes C or system");
         }
         const DataPaths paths = Option(p, "data") ? DataPathsForFolder(*Option(p, "data")) : MakeDataPaths(env.programPath);
