@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "commands/Launch.h"
+#include "data/DataFolder.h"
 #include "text/Error.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
@@ -94,12 +95,12 @@ void TConvertForm::mnuHelpAboutClick(QObject*) {
 
 void TConvertForm::mnuViewReadMeClick(QObject*) {
     Trace("mnuViewReadMeClick");
-    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + "ReadMe.txt"));
+    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + kReadMeFile));
 }
 
 void TConvertForm::mnuViewUnitInfoClick(QObject*) {
     Trace("mnuViewUnitInfoClick");
-    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + "UnitInfo.txt"));
+    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + kUnitInfoFile));
 }
 
 }  // namespace quorvan
