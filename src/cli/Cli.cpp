@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 
+#include "Version.h"
 #include "cli/Check.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
@@ -377,7 +378,7 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
             return kOk;
         }
         if (Option(p, "version")) {
-            out << "quorvan-cli (Quorvan) 2.04\n";
+            out << "quorvan-cli (Quorvan) " << kVersion << "\n";
             return kOk;
         }
         Separators seps = env.systemSeparators;

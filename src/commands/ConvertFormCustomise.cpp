@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QStringList>
 
+#include "Version.h"
 #include "commands/Launch.h"
 #include "data/DataFolder.h"
 #include "text/Error.h"
@@ -84,7 +85,7 @@ void TConvertForm::mnuExploreDataClick(QObject*) {
 void TConvertForm::mnuHelpAboutClick(QObject*) {
     Trace("mnuHelpAboutClick");
     const QStringList lines = {
-        QStringLiteral("Quorvan V2.04"),
+        QStringLiteral("Quorvan V") + QLatin1String(kVersion),
         QStringLiteral("Quorvan unit converter for engineers"),
         QStringLiteral("Copyright (C) 2026 the Quorvan developers"),
         QString(),
