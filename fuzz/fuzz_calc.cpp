@@ -3,6 +3,8 @@
 // quorvan::Error from a list entry that is no whole number or a coefficient
 // that is no number, exactly as the window's event would end.
 #include <algorithm>
+#include <bitset>
+#include <iterator>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -14,16 +16,33 @@ using namespace quorvan;
 
 namespace {
 
+// Code page 932's lead bytes: 81 40 is its ideographic space.
+std::bitset<256> CodePage932LeadBytes() {
+    std::bitset<256> lead;
+    for (int b = 0x81; b <= 0x9F; ++b) lead[b] = true;
+    for (int b = 0xE0; b <= 0xFC; ++b) lead[b] = true;
+    return lead;
+}
+
 const Separators kSeps[] = {
     Separators::From(".", ","),
     Separators::From(",", "."),
     Separators::From(",", "\xe2\x80\xaf"),
+    Separators::From(",", "\xa0", TextEncoding::SingleByte()),
+    Separators::From(".", "\x81\x40", TextEncoding::DoubleByte(CodePage932LeadBytes())),
 };
 
-size_t Characters(const Text& s) {
+size_t Occurrences(const Text& s, const Text& part) {
     size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    for (size_t at = s.find(part); at != Text::npos; at = s.find(part, at + part.size())) ++n;
     return n;
+}
+
+// A result holds ASCII and the separators only, and each separator is one
+// character whatever its bytes.
+size_t Characters(const Text& s, const Separators& seps) {
+    return s.size() - Occurrences(s, seps.thousands) * (seps.thousands.size() - 1) -
+           Occurrences(s, seps.decimal) * (seps.decimal.size() - 1);
 }
 
 // A list entry that Calculate takes: a sign, then digits, within the int range.
@@ -46,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     static const FormatMode kModes[] = {FormatMode::Auto, FormatMode::Scientific, FormatMode::Fixed, FormatMode::Grouped};
     const FormatMode mode = kModes[in.Byte() % 4];
-    const Separators& seps = kSeps[in.Byte() % 3];
+    const Separators& seps = kSeps[in.Byte() % std::size(kSeps)];
     std::vector<Text> f;
     {
         const std::string rest = in.Rest();
@@ -96,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const ResultDisplay& d = out.display;
             FUZZ_CHECK(d.ok && !d.text.empty());
             FUZZ_CHECK(d.text != "NAN" && d.text != "INF");
-            FUZZ_CHECK(d.captionRed == (Characters(d.text) > kResultMaxLength));
+            FUZZ_CHECK(d.captionRed == (Characters(d.text, seps) > kResultMaxLength));
             FUZZ_CHECK(!(d.captionRed && d.trimmed));
             FUZZ_CHECK(d.resultCaption.rfind(" Result ", 0) == 0 && d.resultCaption.back() == ' ');
             // The result swap puts the text into the input box: every form but

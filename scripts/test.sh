@@ -1,16 +1,34 @@
 #!/bin/sh
 # Sets up, builds everything and runs every test: the whole suite in Release,
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short run of every fuzz target. Benchmarks are built, not run.
+# then a short run of every fuzz target (findings are kept in
+# build/fuzz/fuzz-findings). Benchmarks are built, not run.
+# Stops at the first stage that fails, with a non-zero status.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 jobs="$(nproc)"
 
+# The last word is ctest's summary of the whole Release suite, for CI: the
+# Release run keeps its output here and the summary is printed from it on the
+# way out, whether a later stage failed or not. No log, no summary: a summary
+# of an earlier run would mislead.
+release_log="build/test/ctest-release.log"
+rm -f "$release_log"
+print_summary() {
+  status=$?
+  if [ -f "$release_log" ]; then
+    if [ "$status" -eq 0 ]; then echo "== Summary"; else echo "== Summary (a stage failed with status $status, see above)"; fi
+    sed -n '/tests passed, .* tests failed out of/,$p' "$release_log" | grep -v '^\[[A-Z_]*\] *$' || true
+  fi
+  exit $status
+}
+trap print_summary EXIT
+
 echo "== Release build and tests"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/test -j"$jobs"
-(cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+(cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --output-log ctest-release.log)
 
 echo "== Sanitized build and tests"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null
@@ -26,7 +44,3 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
   -DQUORVAN_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVAN_BUILD_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j"$jobs" --target fuzz_all
 sh fuzz/run.sh build/fuzz "${QUORVAN_FUZZ_SECONDS:-10}"
-
-# The last word is ctest's summary of the whole suite, for CI.
-echo "== Summary"
-(cd build/test && QT_QPA_PLATFORM=offscreen ctest -j"$jobs" 2>&1 | tail -3)

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 
+#include "Version.h"
 #include "cli/Check.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
@@ -378,12 +379,12 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
             return kOk;
         }
         if (Option(p, "version")) {
-            out << "quorvan-cli (Quorvan) 2.04\n";
+            out << "quorvan-cli (Quorvan) " << kVersion << "\n";
             return kOk;
         }
         Separators seps = env.systemSeparators;
         if (auto loc = Option(p, "locale")) {
-            if (*loc == "C" || *loc == "POSIX") seps = Separators::From(".", ",");
+            if (*loc == "C" || *loc == "POSIX") seps = Separators::From(".", ",", seps.encoding);
             else if (*loc != "system") throw UsageError("--locale takes C or system");
         }
         const DataPaths paths = Option(p, "data") ? DataPathsForFolder(*Option(p, "data")) : MakeDataPaths(env.programPath);

@@ -218,7 +218,7 @@ bool FolderExists(const std::string& path) {
     const HANDLE search = FindFirstFileA(path.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
-    return (found.dwFileAttributes & 16) != 0;  // FILE_ATTRIBUTE_DIRECTORY
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 ResultCode OpenDataFolder(const std::string& dataFolder) {

@@ -32,13 +32,10 @@ bool ParseWholeNumber(const Text& text, int& value) {
     return true;
 }
 
-// Characters, not bytes: a separator may take several bytes in UTF-8.
-size_t CharacterCount(const Text& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+// Characters as the system decodes the text, not bytes: the thousands separator
+// may take several bytes (UTF-8, a double-byte code page) or one byte that the
+// UTF-8 rule would not count (A0, the no-break space of a single-byte page).
+size_t CharacterCount(const Text& s, const Separators& seps) { return seps.encoding.CharacterCount(s); }
 
 bool EndsWith(const Text& s, const Text& tail) {
     return !tail.empty() && s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -105,13 +102,13 @@ ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coeff
         }
         bool trimmed = false;
         if (!general) {
-            while (CharacterCount(s) > maxLength && s.find(seps.decimal) != Text::npos && EndsWith(s, "0")) {
+            while (CharacterCount(s, seps) > maxLength && s.find(seps.decimal) != Text::npos && EndsWith(s, "0")) {
                 s.pop_back();
                 if (EndsWith(s, seps.decimal)) s.erase(s.size() - seps.decimal.size());
                 trimmed = true;
             }
         }
-        if (CharacterCount(s) > maxLength) {
+        if (CharacterCount(s, seps) > maxLength) {
             caption += "(may need scrolling) ";
             display.captionRed = true;
         } else if (trimmed) {

@@ -25,7 +25,7 @@ DataPaths MakeDataPaths(const std::string& programFilePath) {
 #else
     const size_t slash = programFilePath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : programFilePath.substr(0, slash);
-    return DataPathsForFolder((folder.empty() ? std::string() : folder) + "/QuorvanData");
+    return DataPathsForFolder(folder + "/QuorvanData");
 #endif
 }
 

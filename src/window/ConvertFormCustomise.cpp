@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QStringList>
 
+#include "Version.h"
 #include "commands/Launch.h"
+#include "data/DataFolder.h"
 #include "text/Error.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
@@ -82,7 +84,7 @@ void TConvertForm::mnuExploreDataClick(QObject*) {
 void TConvertForm::mnuHelpAboutClick(QObject*) {
     Trace("mnuHelpAboutClick");
     const QStringList lines = {
-        QStringLiteral("Quorvan V2.04"),
+        QStringLiteral("Quorvan V") + QLatin1String(kVersion),
         QStringLiteral("Quorvan unit converter for engineers"),
         QStringLiteral("Copyright (C) 2026 the Quorvan developers"),
         QString(),
@@ -93,12 +95,12 @@ void TConvertForm::mnuHelpAboutClick(QObject*) {
 
 void TConvertForm::mnuViewReadMeClick(QObject*) {
     Trace("mnuViewReadMeClick");
-    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + "ReadMe.txt"));
+    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + kReadMeFile));
 }
 
 void TConvertForm::mnuViewUnitInfoClick(QObject*) {
     Trace("mnuViewUnitInfoClick");
-    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + "UnitInfo.txt"));
+    ShowLaunchFailure(this, ViewFile(FileViewer, DataPath + kUnitInfoFile));
 }
 
 }  // namespace quorvan

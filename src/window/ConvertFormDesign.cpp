@@ -88,9 +88,7 @@ void TConvertForm::BuildDesign() {
     bold.setBold(true);
 
     auto flatButton = [&](const char* name, const char* caption) {
-        auto* b = Named(new FlatButton(QString::fromLatin1(caption), client), name);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return Named(new FlatButton(QString::fromLatin1(caption), client), name);
     };
     auto label = [&](QWidget* parent, const char* name, const char* caption, bool isBold) {
         auto* l = Named(new Label(parent), name);

@@ -6,13 +6,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "data/Options.h"
 #include "data/UnitData.h"
+#include "text/SystemSeparators.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
 
@@ -37,8 +37,7 @@ void TConvertForm::ReadRegionalSettings() {
         Seps = *setup_.separators;
         return;
     }
-    const QLocale system = QLocale::system();
-    Seps = Separators::From(TextBytes(system.decimalPoint()), TextBytes(system.groupSeparator()));
+    Seps = SystemSeparators();
 }
 
 void TConvertForm::FormCreate(QObject* Sender) {

@@ -168,6 +168,55 @@ TEST(ResultDisplay, TrimmingRemovesABareRegionalDecimalSeparator) {
     EXPECT_TRUE(d.trimmed);
 }
 
+// The 25-character limit counts characters as the system encoding decodes
+// the text: a no-break space of one byte in a single-byte code page, of one
+// byte in a double-byte page where it is no lead byte, of two bytes in UTF-8.
+TextEncoding CodePage932() {
+    std::bitset<256> lead;
+    for (int b = 0x81; b <= 0x9F; ++b) lead[b] = true;
+    for (int b = 0xE0; b <= 0xFC; ++b) lead[b] = true;
+    return TextEncoding::DoubleByte(lead);
+}
+struct EncodedDisplayCase {
+    const char* name;
+    Separators seps;
+    Extended x;
+    Text text;  // written with "." and ","
+    bool trimmed;
+};
+void PrintTo(const EncodedDisplayCase& c, std::ostream* os) { *os << c.name; }
+class EncodedResultDisplay : public testing::TestWithParam<EncodedDisplayCase> {};
+TEST_P(EncodedResultDisplay, TrimsToTwentyFiveCharactersOfTheSystemEncoding) {
+    const auto& c = GetParam();
+    const ResultDisplay d =
+        ConvertAndFormat(c.x, kNeutral, kNeutral, ChooseModeSetting(FormatMode::Grouped, "4"), c.seps);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.text, Localize(c.text, c.seps));
+    EXPECT_FALSE(d.captionRed);
+    EXPECT_EQ(d.trimmed, c.trimmed);
+    const Text note = c.trimmed ? "to 4 decimal places (trailing 0's truncated)" : "to 4 decimal places";
+    EXPECT_EQ(d.resultNote, note);
+    EXPECT_EQ(d.resultCaption, " Result " + note + " ");
+}
+INSTANTIATE_TEST_SUITE_P(
+    NoBreakSpace, EncodedResultDisplay,
+    testing::Values(
+        EncodedDisplayCase{"singleBytePage", Separators::From(".", "\xa0", TextEncoding::SingleByte()),
+                           123456789012345678.0L, "123,456,789,012,345,678.0", true},
+        EncodedDisplayCase{"singleBytePageNegative", Separators::From(".", "\xa0", TextEncoding::SingleByte()),
+                           -123456789012345678.0L, "-123,456,789,012,345,678", true},
+        EncodedDisplayCase{"singleBytePageOneZeroOver", Separators::From(".", "\xa0", TextEncoding::SingleByte()),
+                           1234567890123456.0L, "1,234,567,890,123,456.000", true},
+        EncodedDisplayCase{"singleBytePageFits", Separators::From(".", "\xa0", TextEncoding::SingleByte()),
+                           123456789012345.0L, "123,456,789,012,345.0000", false},
+        EncodedDisplayCase{"doubleBytePage", Separators::From(".", "\xa0", CodePage932()),
+                           123456789012345678.0L, "123,456,789,012,345,678.0", true},
+        EncodedDisplayCase{"doubleBytePageTwoByteSeparator", Separators::From(".", "\x81\x40", CodePage932()),
+                           123456789012345678.0L, "123,456,789,012,345,678.0", true},
+        EncodedDisplayCase{"utf8", Separators::From(".", "\xc2\xa0", TextEncoding::Utf8()),
+                           123456789012345678.0L, "123,456,789,012,345,678.0", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ResultDisplay, AFaultKeepsTheSettingsNoteAndCaption) {
     const ModeSetting setting = ChooseModeSetting(FormatMode::Fixed, "2");
     const Coefficients litresPer100km{1, 0, 1}, milesPerGallon{235.214583L, 0, -1};

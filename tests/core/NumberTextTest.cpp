@@ -108,3 +108,44 @@ TEST(Separators, FirstCharacterAndFallbacks) {
     EXPECT_EQ(Separators::From(",x", "").decimal, ",");
     EXPECT_EQ(FirstCharacter("\xe2\x80"), "\xe2") << "a cut UTF-8 sequence falls back to its first byte";
 }
+
+// The lead bytes of code page 932 (Shift JIS), a double-byte page in which
+// A0 is a character of its own.
+TextEncoding CodePage932() {
+    std::bitset<256> lead;
+    for (int b = 0x81; b <= 0x9F; ++b) lead[b] = true;
+    for (int b = 0xE0; b <= 0xFC; ++b) lead[b] = true;
+    return TextEncoding::DoubleByte(lead);
+}
+
+struct EncodingCase {
+    const char* name;
+    TextEncoding encoding;
+    std::string text;
+    size_t count;
+    std::string first;
+};
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+class Encoding : public testing::TestWithParam<EncodingCase> {};
+TEST_P(Encoding, CountsAndTakesCharactersAsTheSystemDecodesThem) {
+    const auto& c = GetParam();
+    EXPECT_EQ(c.encoding.CharacterCount(c.text), c.count);
+    EXPECT_EQ(FirstCharacter(c.text, c.encoding), c.first);
+    // A separator setting keeps exactly that first character.
+    EXPECT_EQ(Separators::From(c.text, c.text, c.encoding).thousands, c.first.empty() ? "," : c.first);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Encoding,
+    testing::Values(
+        EncodingCase{"singleByteNoBreakSpace", TextEncoding::SingleByte(), "\xa0" "5", 2, "\xa0"},
+        EncodingCase{"singleByteTakesOneByteOfATwoByteSequence", TextEncoding::SingleByte(), "\xc2\xa0", 2, "\xc2"},
+        EncodingCase{"singleByteEmpty", TextEncoding::SingleByte(), "", 0, ""},
+        EncodingCase{"doubleByteNoBreakSpaceAlone", CodePage932(), "\xa0" "5", 2, "\xa0"},
+        EncodingCase{"doubleByteIdeographicSpace", CodePage932(), "\x81\x40" "5", 2, "\x81\x40"},
+        EncodingCase{"doubleByteTrailByteLooksLikeALead", CodePage932(), "\x81\x81\x40", 2, "\x81\x81"},
+        EncodingCase{"doubleByteLeadAtTheEnd", CodePage932(), "5\x81", 2, "5"},
+        EncodingCase{"doubleByteLoneLead", CodePage932(), "\x81", 1, "\x81"},
+        EncodingCase{"utf8NoBreakSpace", TextEncoding::Utf8(), "\xc2\xa0" "5", 2, "\xc2\xa0"},
+        EncodingCase{"utf8NarrowNoBreakSpace", TextEncoding::Utf8(), "\xe2\x80\xaf" "5", 2, "\xe2\x80\xaf"},
+        EncodingCase{"utf8CutSequence", TextEncoding::Utf8(), "\xe2\x80", 1, "\xe2"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "FormFixture.h"
+#include "text/SystemSeparators.h"
 
 namespace quorvan::test {
 namespace {
@@ -287,11 +288,13 @@ TEST_F(Start, RegionalSeparatorsAreReadAgainOnALocaleChange) {
     const QLocale system = QLocale::system();
     const Separators expected = Separators::From(system.decimalPoint().toStdString(), system.groupSeparator().toStdString());
     EXPECT_EQ(f.Seps.decimal, expected.decimal);
-    f.Seps = Separators{"#", "~"};
+    f.Seps = Separators{"#", "~", TextEncoding::SingleByte()};
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(&f, &change);
     EXPECT_EQ(f.Seps.decimal, expected.decimal);
     EXPECT_EQ(f.Seps.thousands, expected.thousands);
+    // The encoding that counts the result's characters comes with them.
+    EXPECT_EQ(f.Seps.encoding.kind, SystemTextEncoding().kind);
 }
 
 TEST(ErrorBox, AddsAFullStopOnlyAfterACharacterAboveIt) {
