@@ -3,13 +3,13 @@
 #include <iostream>
 
 #include "cli/Cli.h"
-#include "text/SystemSeparators.h"
+#include "system/SystemText.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);  // for the program's path and the regional settings
     std::vector<std::string> args(argv + 1, argv + argc);
     quorvan::cli::Environment env;
-    env.programPath = QCoreApplication::applicationFilePath().toLocal8Bit().toStdString();
+    env.programPath = quorvan::QStringToSystemText(QCoreApplication::applicationFilePath());
     env.systemSeparators = quorvan::SystemSeparators();
     return quorvan::cli::Run(args, env, std::cout, std::cerr);
 }

@@ -28,7 +28,7 @@ bool WriteSystemClipboard(const QString& text) {
 }  // namespace
 
 void PutClipboardText(const Text& bytes) {
-    const QString text = ShowText(bytes);
+    const QString text = SystemTextToQString(bytes);
     const bool written = Replacement() ? Replacement()(text) : WriteSystemClipboard(text);
     if (!written) throw Error("Cannot open clipboard");
 }

@@ -16,15 +16,11 @@
 
 namespace quorvan {
 
-QString ShowText(const Text& bytes) { return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-
-QString ShowLine(const Text& bytes) {
+QString ShownLine(std::string_view bytes) {
     // Laying out a name of megabytes would freeze the window for seconds.
     constexpr size_t kShownBytesMax = 4096;
-    return bytes.size() <= kShownBytesMax ? ShowText(bytes) : ShowText(bytes.substr(0, kShownBytesMax));
+    return SystemTextToQString(bytes.substr(0, kShownBytesMax));
 }
-
-Text TextBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 namespace {
 
@@ -58,7 +54,7 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void ListBox::AddItem(const Text& bytes) {
-    auto* item = new QListWidgetItem(ShowLine(bytes));
+    auto* item = new QListWidgetItem(ShownLine(bytes));
     item->setData(Qt::UserRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     QSignalBlocker quiet(this);
     addItem(item);
@@ -218,12 +214,12 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 
 void Label::SetCaption(const Text& bytes) {
     bytes_ = bytes;
-    setText(ShowLine(bytes));
+    setText(ShownLine(bytes));
     AutoSize();
 }
 
 void Label::SetCaption(const QString& text) {
-    bytes_ = TextBytes(text);
+    bytes_ = QStringToSystemText(text);
     setText(text);
     AutoSize();
 }

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QValidator>
 
+#include <string_view>
+
+#include "system/SystemText.h"
 #include "text/Text.h"
 
 class QLineEdit;
@@ -142,12 +145,8 @@ private:
     qsizetype lengthBefore_ = 0;  // the box's text length as it stands before an edit
 };
 
-// Bytes and the texts shown on screen: the system's 8-bit code page (UTF-8 on
-// Linux and macOS).
-QString ShowText(const Text& bytes);
-// The same for a list row, label or menu caption: at most the first few
-// thousand bytes are shown, while the control keeps the bytes whole.
-QString ShowLine(const Text& bytes);
-Text TextBytes(const QString& text);
+// What a list row, label or menu caption shows of a system text: at most its
+// first few thousand bytes, while the control keeps the bytes whole.
+QString ShownLine(std::string_view bytes);
 
 }  // namespace quorvan

@@ -16,7 +16,7 @@ namespace {
 
 // A menu caption shows "&" as an access-key mark; "&&" shows one "&".
 QString MenuCaptionText(const Text& bytes) {
-    QString text = ShowLine(bytes);
+    QString text = ShownLine(bytes);
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return text;
 }
@@ -29,8 +29,8 @@ void TConvertForm::mnuCopyClick(QObject*) {
     Trace("mnuCopyClick");
     // Labels and list items keep the data file's bytes; the edit boxes hold
     // what the program put in or the user typed.
-    const Text input = Trim(TextBytes(edtNumberFrom->text()));
-    const Text result = TextBytes(edtNumberTo->text());
+    const Text input = Trim(QStringToSystemText(edtNumberFrom->text()));
+    const Text result = QStringToSystemText(edtNumberTo->text());
     const Text fromUnit = lblFrom->CaptionBytes();
     const Text toUnit = lblTo->CaptionBytes();
     const Text note = ResultNote;

@@ -21,8 +21,8 @@ namespace {
 // shows it with the platform's own.
 void ShowLaunchFailure(QWidget* parent, const std::optional<LaunchFailure>& failure) {
     if (!failure) return;
-    const QStringList lines = ShowText(failure->text).split(QStringLiteral("\r\n"));
-    ShowMessageBox(parent, MessageIcon::Error, ShowText(failure->title), JoinMessageLines(lines));
+    const QStringList lines = SystemTextToQString(failure->text).split(QStringLiteral("\r\n"));
+    ShowMessageBox(parent, MessageIcon::Error, SystemTextToQString(failure->title), JoinMessageLines(lines));
 }
 
 }  // namespace

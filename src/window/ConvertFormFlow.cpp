@@ -64,7 +64,7 @@ void TConvertForm::lboDimensionsClick(QObject* Sender) {
         return;
     }
     // An "&" in the name is text, not an access key.
-    mnuEditUnitsList->setText(QStringLiteral("&Units: ") + ShowLine(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    mnuEditUnitsList->setText(QStringLiteral("&Units: ") + ShownLine(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
 
     const UnitTable table = LoadUnitFile(Paths(), name, Item(*DimensionFiles, d), Seps);
     for (const Unit& unit : table.units) {
@@ -103,7 +103,7 @@ void TConvertForm::lboUnitsFromClick(QObject*) {
     const Text name = f < 0 ? Text() : lboUnitsFrom->ItemBytes(f);
     if (name.empty() || StartsWith(name, '-')) {
         lblFrom->SetCaption(Text());
-        if (!Trim(TextBytes(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
+        if (!Trim(QStringToSystemText(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
         return;
     }
     lblFrom->SetCaption(name);
@@ -122,7 +122,7 @@ void TConvertForm::lboUnitsToClick(QObject*) {
     const Text name = t < 0 ? Text() : lboUnitsTo->ItemBytes(t);
     if (name.empty() || StartsWith(name, '-')) {
         lblTo->SetCaption(Text());
-        if (!Trim(TextBytes(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
+        if (!Trim(QStringToSystemText(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
         return;
     }
     lblTo->SetCaption(name);
@@ -281,13 +281,13 @@ void TConvertForm::Calculate() {
         entry = PrecisionEntry(lboTotDigits, DefaultDigitsIndex, SavedDigitsIndex);
     const ModeSetting setting = ChooseModeSetting(mode, entry);
     ResultNote = setting.resultNote;
-    grpNumberTo->setTitle(ShowText(setting.resultCaption));
+    grpNumberTo->setTitle(SystemTextToQString(setting.resultCaption));
 
     const Text fromName = Trim(lboUnitsFrom->SelectedBytes());
     const Text toName = Trim(lboUnitsTo->SelectedBytes());
     if (!IsRealUnitName(fromName) || !IsRealUnitName(toName)) return;
 
-    const InputCheck input = CheckInput(TextBytes(edtNumberFrom->text()), Seps);
+    const InputCheck input = CheckInput(QStringToSystemText(edtNumberFrom->text()), Seps);
     bool ok = input.ok;
     ShowInputValidity(ok);
 
@@ -307,9 +307,9 @@ void TConvertForm::Calculate() {
         ok = display.ok;
         if (ok) {
             ResultNote = display.resultNote;
-            grpNumberTo->setTitle(ShowText(display.resultCaption));
+            grpNumberTo->setTitle(SystemTextToQString(display.resultCaption));
             if (display.captionRed) grpNumberTo->SetCaptionColor(kRed);
-            SetEditText(edtNumberTo, ShowText(display.text));
+            SetEditText(edtNumberTo, SystemTextToQString(display.text));
             UpdateSwapResult();
         }
     } catch (const std::exception&) {
@@ -327,7 +327,7 @@ std::optional<FormatMode> TConvertForm::CheckedFormat() const {
 }
 
 void TConvertForm::ShowInputValidity(bool valid) {
-    const Text t = Trim(TextBytes(edtNumberFrom->text()));
+    const Text t = Trim(QStringToSystemText(edtNumberFrom->text()));
     if (valid || t.empty() || t == "-" || t == "+") {
         SetFontColor(edtNumberFrom, NormalInputColor);
         grpNumberFrom->setTitle(QStringLiteral(" Value to be converted "));

@@ -12,7 +12,7 @@
 
 #include "data/Options.h"
 #include "data/UnitData.h"
-#include "text/SystemSeparators.h"
+#include "system/SystemText.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
 
@@ -45,7 +45,7 @@ void TConvertForm::FormCreate(QObject* Sender) {
 
     const DataPaths paths = setup_.dataPaths
                                 ? *setup_.dataPaths
-                                : MakeDataPaths(TextBytes(QCoreApplication::applicationFilePath()));
+                                : MakeDataPaths(QStringToSystemText(QCoreApplication::applicationFilePath()));
     DataFolder = paths.dataFolder;
     DataPath = paths.dataPath;
     UnitDataFolder = paths.unitDataFolder;

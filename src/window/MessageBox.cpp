@@ -49,7 +49,7 @@ MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function) {
 QString ErrorBoxText(std::string_view message) {
     Text text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
-    return ShowText(text);
+    return SystemTextToQString(text);
 }
 
 void ShowErrorBox(QWidget* parent, std::string_view message) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "text/NumberText.h"
-#include "text/SystemSeparators.h"
+#include "system/SystemText.h"
 
 using namespace quorvan;
 

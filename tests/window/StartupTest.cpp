@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "FormFixture.h"
-#include "text/SystemSeparators.h"
+#include "system/SystemText.h"
 
 namespace quorvan::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/SystemSeparators.h"
+#include "system/SystemText.h"
 
 #include <QLocale>
 #include <QString>
@@ -29,9 +29,19 @@ TextEncoding SystemTextEncoding() {
 
 Separators SystemSeparators() {
     const QLocale locale = QLocale::system();
-    // toLocal8Bit: the data files and the input are in the system code page.
-    return Separators::From(locale.decimalPoint().toLocal8Bit().toStdString(),
-                            locale.groupSeparator().toLocal8Bit().toStdString(), SystemTextEncoding());
+    return Separators::From(QStringToSystemText(locale.decimalPoint()), QStringToSystemText(locale.groupSeparator()),
+                            SystemTextEncoding());
+}
+
+// Qt's local 8-bit conversion is the system's code page on Windows and UTF-8
+// elsewhere, which is what the system's texts are in.
+QString SystemTextToQString(std::string_view bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+Text QStringToSystemText(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    return Text(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace quorvan
