@@ -3,25 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "convert/Calculate.h"
+#include "support/Localize.h"
 #include "text/Error.h"
 
 using namespace quorvan;
+using quorvan::test::Localize;
 
 namespace {
 
 const Separators kPoint = Separators::From(".", ",");
 const Separators kComma = Separators::From(",", ".");
 const Separators kNarrowSpace = Separators::From(",", "\xe2\x80\xaf");
-
-std::string Localize(const std::string& text, const Separators& seps) {
-    std::string out;
-    for (char c : text) {
-        if (c == '.') out += seps.decimal;
-        else if (c == ',') out += seps.thousands;
-        else out += c;
-    }
-    return out;
-}
 
 const Coefficients kNeutral{1, 0, 1};
 

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
 
 namespace quorvan::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTest>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
 
 namespace quorvan::test {
 namespace {
