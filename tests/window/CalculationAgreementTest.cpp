@@ -74,6 +74,7 @@ struct Row {
     Unit from, to;      // name and coefficient texts as the unit file gives them
     CalculationStage stage;    // the path the row is meant to take
     bool comma = false;        // "," as the decimal separator and "." for thousands
+    int resultLength = 0;      // the result box's maximum length; 0 keeps the window's own
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
@@ -116,6 +117,10 @@ const Row kRows[] = {
     {"BlanksRejectedQuietly", M::Auto, "", "   ", kOne, kSame, S::InputRejected},
     {"SeparatorToStopsAtTheGuard", M::Fixed, "2", "5", kOne, kSeparator, S::StoppedAtGuard},
     {"SeparatorFromStopsAtTheGuard", M::Scientific, "4", "abc", kSeparator, kOne, S::StoppedAtGuard},
+    // The result box's length is the window's to set; the core takes it as given.
+    {"ShorterBoxTrimsMoreZeros", M::Fixed, "3", "123456789.5", kOne, kSame, S::Shown, false, 12},
+    {"ShorterBoxNeedsScrolling", M::Auto, "", "123456789.5", kOne, kSame, S::Shown, false, 10},
+    {"LongerBoxKeepsTheZeros", M::Fixed, "18", "123456789.5", kOne, kSame, S::Shown, false, 40},
 };
 
 std::string UnitLine(char mark, const Unit& unit) {
@@ -143,6 +148,7 @@ TEST_P(Agreement, WindowShowsWhatComputeCalculationGives) {
     Show();
     TConvertForm& f = *form_;
     ASSERT_EQ(f.CheckedFormat(), row.mode);
+    if (row.resultLength > 0) f.SetMaxLength(f.edtNumberTo, row.resultLength);
     if (!IsRealUnitName(row.from.name)) ClickItem(f.lboUnitsFrom, 2);
     if (!IsRealUnitName(row.to.name)) ClickItem(f.lboUnitsTo, 2);
     ClearInput();
@@ -155,6 +161,7 @@ TEST_P(Agreement, WindowShowsWhatComputeCalculationGives) {
     request.input = row.input;
     request.from = row.from;
     request.to = row.to;
+    if (row.resultLength > 0) request.resultMaxLength = static_cast<size_t>(row.resultLength);
     const CalculationOutcome outcome = ComputeCalculation(request, seps);
     ASSERT_EQ(outcome.stage, row.stage) << StageName(outcome.stage);
 
@@ -164,6 +171,14 @@ TEST_P(Agreement, WindowShowsWhatComputeCalculationGives) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Agreement, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Callers without a window (the CLI) take the default length: the one the
+// window gives its result box.
+TEST_F(FormTest, ResultBoxLengthIsTheCoreDefault) {
+    TConvertForm& f = Make();
+    EXPECT_EQ(TConvertForm::MaxLength(f.edtNumberTo), static_cast<int>(kResultMaxLength));
+    EXPECT_EQ(CalculationRequest{}.resultMaxLength, kResultMaxLength);
+}
 
 }  // namespace
 }  // namespace quorvan::test
