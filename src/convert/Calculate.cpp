@@ -129,27 +129,56 @@ ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coeff
     return display;
 }
 
-CalculationOutcome ComputeCalculation(const CalculationRequest& request, const Separators& seps) {
+CalculationOutcome RunCalculation(const CalculationRequest& request, const Separators& seps,
+                                  const CalculationHooks& hooks) {
     CalculationOutcome outcome;
     outcome.setting = ChooseModeSetting(request.mode, request.precisionEntry);
     outcome.display.resultNote = outcome.setting.resultNote;
     outcome.display.resultCaption = outcome.setting.resultCaption;
+    if (hooks.showSetting) hooks.showSetting(outcome.setting);
     if (!IsRealUnitName(request.from.name) || !IsRealUnitName(request.to.name)) {
         outcome.stage = CalculationStage::StoppedAtGuard;
         return outcome;
     }
+
     const InputCheck input = CheckInput(request.input, seps);
+    if (hooks.showInputValidity) hooks.showInputValidity(input.ok);
+
     // Converted whether the input is good or not; a coefficient that no longer
     // converts is not the input's fault and is not caught here.
-    const Coefficients from = ConvertCoefficients(request.from.factor, request.from.offset, request.from.power, seps);
-    const Coefficients to = ConvertCoefficients(request.to.factor, request.to.offset, request.to.power, seps);
+    auto coefficients = [&](UnitSide side) {
+        const Unit unit = hooks.fetchUnit ? hooks.fetchUnit(side) : side == UnitSide::From ? request.from : request.to;
+        return ConvertCoefficients(unit.factor, unit.offset, unit.power, seps);
+    };
+    const Coefficients from = coefficients(UnitSide::From);
+    const Coefficients to = coefficients(UnitSide::To);
     if (!input.ok) {
         outcome.stage = CalculationStage::InputRejected;
         return outcome;
     }
-    outcome.display = ConvertAndFormat(input.value, from, to, outcome.setting, seps);
+
+    // The guarded step. ConvertAndFormat catches its own faults; what reaches
+    // the catch below comes from showing the result: in the window, the result
+    // box's nested change handler (or an allocation that failed). Showing is
+    // part of the step, so such an error means the result could not be shown:
+    // the input is marked as not converted rather than the event ending in an
+    // error box.
+    try {
+        outcome.display = ConvertAndFormat(input.value, from, to, outcome.setting, seps, request.resultMaxLength);
+        if (outcome.display.ok && hooks.showResult) hooks.showResult(outcome.display);
+    } catch (const std::exception& e) {
+        outcome.display = ResultDisplay{};
+        outcome.display.resultNote = outcome.setting.resultNote;
+        outcome.display.resultCaption = outcome.setting.resultCaption;
+        outcome.display.fault = e.what();
+    }
     outcome.stage = outcome.display.ok ? CalculationStage::Shown : CalculationStage::Faulted;
+    if (hooks.showInputValidity) hooks.showInputValidity(outcome.display.ok);
     return outcome;
+}
+
+CalculationOutcome ComputeCalculation(const CalculationRequest& request, const Separators& seps) {
+    return RunCalculation(request, seps, CalculationHooks{});
 }
 
 }  // namespace quorvan

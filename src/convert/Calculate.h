@@ -1,8 +1,11 @@
 // The computing half of a calculation: everything the window shows after a
-// keystroke, computed without touching a widget. The window applies the pieces
-// in its own order of side effects; the CLI, the benchmarks and the fuzzers use
-// ComputeCalculation, which runs them all.
+// keystroke, computed without touching a widget. RunCalculation is the one
+// sequence of its steps: the window runs it with hooks that show each step on
+// its widgets as the step ends; the CLI, the benchmarks and the fuzzers run it
+// through ComputeCalculation, which shows nothing and returns the outcome.
 #pragma once
+
+#include <functional>
 
 #include "convert/Formula.h"
 #include "convert/FormatValue.h"
@@ -12,6 +15,7 @@
 
 namespace quorvan {
 
+// The maximum length the window gives its result box.
 inline constexpr size_t kResultMaxLength = 25;
 
 // Mode, precision and note, from the checked radio button and the trimmed text
@@ -52,15 +56,20 @@ struct ResultDisplay {
     bool trimmed = false;     // "(trailing 0's truncated)"
     Text fault;               // when !ok: the error that ended the step
 };
+// maxLength is the result box's maximum length in characters.
 ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coefficients& to, const ModeSetting& setting,
-                               const Separators& seps, size_t maxLength = kResultMaxLength);
+                               const Separators& seps, size_t maxLength);
 
-// All steps in one, for callers without a window.
+// What one calculation works on.
 struct CalculationRequest {
     FormatMode mode = FormatMode::Auto;
     Text precisionEntry;  // the list entry's text; ignored in Auto
     Text input;
     Unit from, to;        // names and coefficient texts as the unit table holds them
+    // The result box's maximum length: a longer result loses trailing zeros
+    // to fit, or is marked "(may need scrolling) ". The window passes its
+    // box's own; the default is the length the window gives its box.
+    size_t resultMaxLength = kResultMaxLength;
 };
 enum class CalculationStage { StoppedAtGuard, InputRejected, Faulted, Shown };
 struct CalculationOutcome {
@@ -68,6 +77,39 @@ struct CalculationOutcome {
     ModeSetting setting;
     ResultDisplay display;  // meaningful when stage == Shown
 };
+
+enum class UnitSide { From, To };
+
+// Where RunCalculation shows its steps, and where it fetches the coefficient
+// texts; an unset hook does nothing (or, for fetchUnit, takes the request's
+// unit). The window shows each step at once, and what it shows can run nested
+// change handlers, so the order of the calls is part of its behaviour:
+//   showSetting            the mode's note and caption, before the guard
+//   (the guard: a separator or no unit on either side ends the run here)
+//   showInputValidity(ok)  whether the trimmed input converts
+//   fetchUnit(From), fetchUnit(To)
+//                          the chosen units' coefficient texts, each side
+//                          converted before the next is fetched; the window
+//                          looks them up only now. A text that no longer
+//                          converts raises out of RunCalculation, uncaught.
+//   (a rejected input ends the run here)
+//   showResult             the converted result, inside the guarded step
+//   showInputValidity(ok)  again, false when the guarded step faulted
+struct CalculationHooks {
+    std::function<void(const ModeSetting&)> showSetting;
+    std::function<void(bool ok)> showInputValidity;
+    std::function<Unit(UnitSide)> fetchUnit;
+    std::function<void(const ResultDisplay&)> showResult;
+};
+
+// The steps of one calculation, in their one order. Raises the errors of
+// ChooseModeSetting and ConvertCoefficients; every error inside the guarded
+// step (converting, formatting, showing the result) is caught and makes the
+// stage Faulted.
+CalculationOutcome RunCalculation(const CalculationRequest& request, const Separators& seps,
+                                  const CalculationHooks& hooks);
+
+// All steps, showing nothing: for callers without a window.
 CalculationOutcome ComputeCalculation(const CalculationRequest& request, const Separators& seps);
 
 }  // namespace quorvan

@@ -269,53 +269,50 @@ void TConvertForm::FocusInput() {
     }
 }
 
+// The steps themselves are RunCalculation's; the window reads its choices,
+// then shows each step on its widgets as the step ends.
 void TConvertForm::Calculate() {
     grpNumberFrom->SetCaptionColor(NormalCaptionColor);
     grpNumberTo->SetCaptionColor(NormalCaptionColor);
 
-    const FormatMode mode = CheckedFormat().value_or(FormatMode::Auto);
-    Text entry;
-    if (mode == FormatMode::Fixed || mode == FormatMode::Grouped)
-        entry = PrecisionEntry(lboDecDigits, DefaultDecimalsIndex, SavedDecimalsIndex);
-    else if (mode == FormatMode::Scientific)
-        entry = PrecisionEntry(lboTotDigits, DefaultDigitsIndex, SavedDigitsIndex);
-    const ModeSetting setting = ChooseModeSetting(mode, entry);
-    ResultNote = setting.resultNote;
-    grpNumberTo->setTitle(SystemTextToQString(setting.resultCaption));
+    CalculationRequest request;
+    request.mode = CheckedFormat().value_or(FormatMode::Auto);
+    if (request.mode == FormatMode::Fixed || request.mode == FormatMode::Grouped)
+        request.precisionEntry = PrecisionEntry(lboDecDigits, DefaultDecimalsIndex, SavedDecimalsIndex);
+    else if (request.mode == FormatMode::Scientific)
+        request.precisionEntry = PrecisionEntry(lboTotDigits, DefaultDigitsIndex, SavedDigitsIndex);
+    request.input = QStringToSystemText(edtNumberFrom->text());
+    request.from.name = lboUnitsFrom->SelectedBytes();
+    request.to.name = lboUnitsTo->SelectedBytes();
+    const int maxLength = MaxLength(edtNumberTo);
+    request.resultMaxLength = maxLength < 0 ? kResultMaxLength : static_cast<size_t>(maxLength);
 
-    const Text fromName = Trim(lboUnitsFrom->SelectedBytes());
-    const Text toName = Trim(lboUnitsTo->SelectedBytes());
-    if (!IsRealUnitName(fromName) || !IsRealUnitName(toName)) return;
-
-    const InputCheck input = CheckInput(QStringToSystemText(edtNumberFrom->text()), Seps);
-    bool ok = input.ok;
-    ShowInputValidity(ok);
-
-    const int f = lboUnitsFrom->SelectedIndex();
-    const int t = lboUnitsTo->SelectedIndex();
-    const Coefficients from =
-        ConvertCoefficients(Item(*FromFactors, f), Item(*FromOffsets, f), Item(*FromPowers, f), Seps);
-    const Coefficients to = ConvertCoefficients(Item(*ToFactors, t), Item(*ToOffsets, t), Item(*ToPowers, t), Seps);
-    if (!ok) return;
-
-    // The guarded step: a fault while converting, formatting or showing the
-    // result means the input cannot be converted.
-    try {
-        const int maxLength = MaxLength(edtNumberTo);
-        const ResultDisplay display = ConvertAndFormat(input.value, from, to, setting, Seps,
-                                                       maxLength < 0 ? kResultMaxLength : static_cast<size_t>(maxLength));
-        ok = display.ok;
-        if (ok) {
-            ResultNote = display.resultNote;
-            grpNumberTo->setTitle(SystemTextToQString(display.resultCaption));
-            if (display.captionRed) grpNumberTo->SetCaptionColor(kRed);
-            SetEditText(edtNumberTo, SystemTextToQString(display.text));
-            UpdateSwapResult();
+    CalculationHooks hooks;
+    hooks.showSetting = [this](const ModeSetting& setting) {
+        ResultNote = setting.resultNote;
+        grpNumberTo->setTitle(SystemTextToQString(setting.resultCaption));
+    };
+    hooks.showInputValidity = [this](bool ok) { ShowInputValidity(ok); };
+    // Looked up in the work lists only once the input's status is shown, so a
+    // list out of step with its unit list raises after that.
+    hooks.fetchUnit = [this](UnitSide side) {
+        if (side == UnitSide::From) {
+            const int f = lboUnitsFrom->SelectedIndex();
+            return Unit{Text(), Item(*FromFactors, f), Item(*FromOffsets, f), Item(*FromPowers, f)};
         }
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    ShowInputValidity(ok);
+        const int t = lboUnitsTo->SelectedIndex();
+        return Unit{Text(), Item(*ToFactors, t), Item(*ToOffsets, t), Item(*ToPowers, t)};
+    };
+    // Runs inside the guarded step: an error here, such as one raised by the
+    // result box's change handler, marks the input as not converted.
+    hooks.showResult = [this](const ResultDisplay& display) {
+        ResultNote = display.resultNote;
+        grpNumberTo->setTitle(SystemTextToQString(display.resultCaption));
+        if (display.captionRed) grpNumberTo->SetCaptionColor(kRed);
+        SetEditText(edtNumberTo, SystemTextToQString(display.text));
+        UpdateSwapResult();
+    };
+    RunCalculation(request, Seps, hooks);
 }
 
 std::optional<FormatMode> TConvertForm::CheckedFormat() const {

@@ -3,25 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "convert/Calculate.h"
+#include "support/Localize.h"
 #include "text/Error.h"
 
 using namespace quorvan;
+using quorvan::test::Localize;
 
 namespace {
 
 const Separators kPoint = Separators::From(".", ",");
 const Separators kComma = Separators::From(",", ".");
 const Separators kNarrowSpace = Separators::From(",", "\xe2\x80\xaf");
-
-std::string Localize(const std::string& text, const Separators& seps) {
-    std::string out;
-    for (char c : text) {
-        if (c == '.') out += seps.decimal;
-        else if (c == ',') out += seps.thousands;
-        else out += c;
-    }
-    return out;
-}
 
 const Coefficients kNeutral{1, 0, 1};
 
@@ -114,7 +106,8 @@ class ResultDisplayTest : public testing::TestWithParam<std::tuple<DisplayCase, 
 TEST_P(ResultDisplayTest, ShowsTextNoteAndCaption) {
     const auto& [c, which] = GetParam();
     const Separators& seps = which == 0 ? kPoint : which == 1 ? kComma : kNarrowSpace;
-    const ResultDisplay d = ConvertAndFormat(c.x, kNeutral, kNeutral, ChooseModeSetting(c.mode, c.entry), seps);
+    const ResultDisplay d =
+        ConvertAndFormat(c.x, kNeutral, kNeutral, ChooseModeSetting(c.mode, c.entry), seps, kResultMaxLength);
     EXPECT_TRUE(d.ok);
     EXPECT_EQ(d.text, Localize(c.text, seps));
     EXPECT_EQ(d.resultNote, c.note);
@@ -163,7 +156,7 @@ TEST(ResultDisplay, StillTooLongAfterTrimmingGetsOnlyTheScrollingMark) {
 TEST(ResultDisplay, TrimmingRemovesABareRegionalDecimalSeparator) {
     // Under "," the "." in the text separates thousands and must stay.
     const ModeSetting setting = ChooseModeSetting(FormatMode::Grouped, "18");
-    const ResultDisplay d = ConvertAndFormat(-1E17L, kNeutral, kNeutral, setting, kComma);
+    const ResultDisplay d = ConvertAndFormat(-1E17L, kNeutral, kNeutral, setting, kComma, kResultMaxLength);
     EXPECT_EQ(d.text, "-100.000.000.000.000.000");
     EXPECT_TRUE(d.trimmed);
 }
@@ -220,13 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ResultDisplay, AFaultKeepsTheSettingsNoteAndCaption) {
     const ModeSetting setting = ChooseModeSetting(FormatMode::Fixed, "2");
     const Coefficients litresPer100km{1, 0, 1}, milesPerGallon{235.214583L, 0, -1};
-    const ResultDisplay d = ConvertAndFormat(0, litresPer100km, milesPerGallon, setting, kPoint);
+    const ResultDisplay d = ConvertAndFormat(0, litresPer100km, milesPerGallon, setting, kPoint, kResultMaxLength);
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.text, "");
     EXPECT_EQ(d.resultNote, "to 2 decimal places");
     EXPECT_EQ(d.resultCaption, " Result to 2 decimal places ");
     EXPECT_FALSE(d.captionRed);
-    EXPECT_TRUE(ConvertAndFormat(10, litresPer100km, milesPerGallon, setting, kPoint).ok);
+    EXPECT_TRUE(ConvertAndFormat(10, litresPer100km, milesPerGallon, setting, kPoint, kResultMaxLength).ok);
 }
 
 Unit MakeUnit(Text name, Text factor = "1", Text offset = "0", Text power = "1") {
@@ -274,5 +267,74 @@ TEST(Calculation, UnprotectedErrorsPassToTheCaller) {
     r.input = "abc";
     EXPECT_THROW(ComputeCalculation(r, kComma), Error);
 }
+
+// The window shows each step through RunCalculation's hooks, and what it
+// shows runs nested handlers: the order of the calls is its order of side
+// effects, and where an error stops the run is where the window stops.
+struct HookCase {
+    const char* name;
+    Text entry;
+    Text input;
+    Unit from, to;
+    bool showingFails;           // showResult raises, as a nested handler might
+    std::vector<Text> calls;     // the hooks called, in order
+    const char* stage;           // or "raises"
+};
+
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+
+class RunCalculationTest : public testing::TestWithParam<HookCase> {};
+TEST_P(RunCalculationTest, CallsTheHooksInTheWindowsOrder) {
+    const HookCase& c = GetParam();
+    CalculationRequest r;
+    r.mode = FormatMode::Fixed;
+    r.precisionEntry = c.entry;
+    r.input = c.input;
+    r.from = c.from;
+    r.to = c.to;
+    std::vector<Text> calls;
+    CalculationHooks hooks;
+    hooks.showSetting = [&](const ModeSetting& s) { calls.push_back("setting " + s.resultNote); };
+    hooks.showInputValidity = [&](bool ok) { calls.push_back(ok ? "input ok" : "input bad"); };
+    hooks.fetchUnit = [&](UnitSide side) {
+        calls.push_back(side == UnitSide::From ? "fetch From" : "fetch To");
+        return side == UnitSide::From ? r.from : r.to;
+    };
+    hooks.showResult = [&](const ResultDisplay& d) {
+        calls.push_back("result " + d.text);
+        if (c.showingFails) throw Error("the result box refused");
+    };
+    Text stage = "raises";
+    try {
+        const CalculationOutcome o = RunCalculation(r, kPoint, hooks);
+        stage = o.stage == CalculationStage::Shown            ? "Shown"
+                : o.stage == CalculationStage::Faulted        ? "Faulted: " + o.display.fault
+                : o.stage == CalculationStage::InputRejected ? "InputRejected"
+                                                              : "StoppedAtGuard";
+    } catch (const Error&) {
+    }
+    EXPECT_EQ(stage, c.stage);
+    EXPECT_EQ(calls, c.calls);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunCalculationTest,
+    testing::Values(
+        HookCase{"shown", "2", "3", MakeUnit("Metre"), MakeUnit("Foot", "3.28"), false,
+                 {"setting to 2 decimal places", "input ok", "fetch From", "fetch To", "result 9.84", "input ok"},
+                 "Shown"},
+        HookCase{"rejectedInputStillFetchesTheUnits", "2", "abc", MakeUnit("Metre"), MakeUnit("Foot", "3.28"), false,
+                 {"setting to 2 decimal places", "input bad", "fetch From", "fetch To"}, "InputRejected"},
+        HookCase{"guardStopsBeforeTheInput", "2", "3", MakeUnit("Metre"), MakeUnit("---- Imperial", "", "", ""), false,
+                 {"setting to 2 decimal places"}, "StoppedAtGuard"},
+        HookCase{"faultShowsNoResult", "2", "0", MakeUnit("Metre"), MakeUnit("Per metre", "1", "0", "-1"), false,
+                 {"setting to 2 decimal places", "input ok", "fetch From", "fetch To", "input bad"},
+                 "Faulted: Floating point division by zero"},
+        HookCase{"errorWhileShowingIsAFault", "2", "3", MakeUnit("Metre"), MakeUnit("Foot", "3.28"), true,
+                 {"setting to 2 decimal places", "input ok", "fetch From", "fetch To", "result 9.84", "input bad"},
+                 "Faulted: the result box refused"},
+        HookCase{"badCoefficientRaisesBeforeTheOtherSideIsFetched", "2", "abc", MakeUnit("Metre", "1,5"),
+                 MakeUnit("Foot", "3.28"), false, {"setting to 2 decimal places", "input bad", "fetch From"}, "raises"},
+        HookCase{"badEntryRaisesBeforeAnyHook", "x", "3", MakeUnit("Metre"), MakeUnit("Foot", "3.28"), false, {}, "raises"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

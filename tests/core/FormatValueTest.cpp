@@ -9,8 +9,10 @@
 #include <string>
 
 #include "convert/FormatValue.h"
+#include "support/Localize.h"
 
 using namespace quorvan;
+using quorvan::test::Localize;
 
 namespace {
 
@@ -42,17 +44,6 @@ const SeparatorSet kSeparatorSets[] = {
     {"comma", Separators::From(",", ".")},
     {"narrowNoBreakSpace", Separators::From(",", "\xe2\x80\xaf")},
 };
-
-// The expected text under other separators: "." and "," swapped for the set's own.
-std::string Localize(const std::string& text, const Separators& seps) {
-    std::string out;
-    for (char c : text) {
-        if (c == '.') out += seps.decimal;
-        else if (c == ',') out += seps.thousands;
-        else out += c;
-    }
-    return out;
-}
 
 const FormatCase kCases[] = {
     // The worked table, row by row.

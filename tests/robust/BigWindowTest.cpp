@@ -7,7 +7,7 @@
 #include <QTest>
 #include <random>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
 #include "Sizes.h"
 
 namespace quorvan::test {

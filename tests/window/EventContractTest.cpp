@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
 #include "text/Error.h"
 
 namespace quorvan::test {

@@ -7,7 +7,8 @@
 #include <QImage>
 #include <QTest>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
+#include "text/Error.h"
 
 namespace quorvan::test {
 namespace {
@@ -99,6 +100,27 @@ TEST_F(Flow, ArithmeticFaultAlsoMeansCannotBeConverted) {
     EXPECT_EQ(TConvertForm::FontColor(f.edtNumberFrom), QColor(255, 0, 0));
     EXPECT_EQ(Text(f.edtNumberTo), "");
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+TEST_F(Flow, AnErrorWhileShowingTheResultAlsoMeansCannotBeConverted) {
+    TConvertForm& f = MakeShown();
+    ClearInput();
+    // The result box's change handler fails once, as it shows the new result.
+    bool failed = false;
+    f.HandlerTrace = [&](std::string_view handler) {
+        if (handler == "edtNumberToChange" && !failed) {
+            failed = true;
+            throw Error("the result box failed");
+        }
+    };
+    Type("2");
+    f.HandlerTrace = nullptr;
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+    EXPECT_EQ(Caption(f.grpNumberFrom), " Value cannot be converted ");
+    EXPECT_EQ(TConvertForm::FontColor(f.edtNumberFrom), QColor(255, 0, 0));
+    EXPECT_EQ(Text(f.edtNumberTo), "");
+    EXPECT_FALSE(f.CopyEnabled());
 }
 
 TEST_F(Flow, SwapUnitsAndSwapResult) {

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
 
 namespace quorvan::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
 
 namespace quorvan::test {
 

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTest>
 
-#include "FormFixture.h"
+#include "support/FormFixture.h"
 #include "system/SystemText.h"
 
 namespace quorvan::test {
