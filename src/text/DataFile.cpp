@@ -9,7 +9,9 @@
 #else
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +55,36 @@ std::string JoinLines(const Lines& lines) {
 
 Lines ReadDataFile(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
 
+namespace {
+
+// Asks the seam, if any, whether the write fails at `step`.
+bool SeamFails(const WriteFault& fault, WriteStep step, const std::string& path) {
+    if (!fault) return false;
+    WritePoint at{step, path};
+    return fault(at);
+}
+
+// Writes `bytes` through `writeAt(offset, piece)`: in one piece without a
+// seam, otherwise in the pieces the seam asks for, asking it before each.
+template <typename WriteAt>
+bool WritePieces(std::string_view bytes, WriteStep step, const std::string& path, const WriteFault& fault,
+                 const WriteAt& writeAt) {
+    size_t done = 0;
+    do {
+        size_t piece = bytes.size() - done;
+        if (fault) {
+            WritePoint at{step, path, done, piece};
+            if (fault(at)) return false;
+            if (at.piece < piece) piece = at.piece > 0 ? at.piece : 1;
+        }
+        if (!writeAt(done, bytes.substr(done, piece))) return false;
+        done += piece;
+    } while (done < bytes.size());
+    return true;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 std::string ReadFileBytes(const std::string& path) {
@@ -83,7 +115,7 @@ void RemoveStaleTemporaries(const std::string& path) {
 }
 
 void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
-    auto failed = [&](WriteStep s) { return fault && fault(s, path); };
+    auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
     const std::string bytes = JoinLines(lines);
     RemoveStaleTemporaries(path);
     const DWORD attrs = GetFileAttributesA(path.c_str());
@@ -93,10 +125,13 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
     if (failed(WriteStep::CreateTemporary)) ThrowCannotCreate(path);
     HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) ThrowCannotCreate(path);
-    DWORD written = 0;
-    bool ok = !failed(WriteStep::WriteBytes) &&
-              (bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                                 written == bytes.size()));
+    // The file is new and written from its start: each piece follows the last.
+    bool ok = WritePieces(bytes, WriteStep::WriteBytes, path, fault, [h](size_t, std::string_view piece) {
+        DWORD written = 0;
+        return piece.empty() ||
+               (WriteFile(h, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) &&
+                written == piece.size());
+    });
     ok = ok && !failed(WriteStep::Flush) && FlushFileBuffers(h);
     CloseHandle(h);
     ok = ok && !failed(WriteStep::Replace) &&
@@ -128,16 +163,37 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes all of `bytes` at `offset`, whatever the file position.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(n));
+        offset += n;
     }
     return true;
+}
+
+bool ReadAll(int fd, std::string& bytes) {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool WriteStepBytes(int fd, std::string_view bytes, WriteStep step, const std::string& path, const WriteFault& fault) {
+    return WritePieces(bytes, step, path, fault, [fd](size_t offset, std::string_view piece) {
+        return WriteAllAt(fd, piece, static_cast<off_t>(offset));
+    });
 }
 
 // Follows symbolic links so that the rename replaces the file they point at,
@@ -180,21 +236,68 @@ std::string ReadFileBytes(const std::string& path) {
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowCannotOpen(path);
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowCannotOpen(path);
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
-    }
+    if (!ReadAll(fd.get(), bytes)) ThrowCannotOpen(path);
     return bytes;
 }
 
+namespace {
+
+// A name of our own beside the target: the prefix and random letters. The
+// generator is seeded again in a forked child, so that parent and child do
+// not draw the same names.
+std::string TemporaryName(const std::filesystem::path& dir, const std::string& prefix) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine;
+    thread_local pid_t seededFor = 0;
+    if (seededFor != ::getpid()) {
+        seededFor = ::getpid();
+        std::random_device device;
+        engine.seed((static_cast<std::uint64_t>(device()) << 32) ^ device() ^ static_cast<std::uint64_t>(seededFor));
+    }
+    std::string name = prefix;
+    for (int i = 0; i < 10; ++i) name += kLetters[engine() % (sizeof kLetters - 1)];
+    return ((dir.empty() ? std::filesystem::path(".") : dir) / name).string();
+}
+
+// Creates the temporary file under a fresh name. Mode 0666 lets the process
+// umask decide its permissions by itself, as for any new file (mkstemp would
+// give 0600). Returns -1 with errno set on failure.
+int CreateTemporary(const std::filesystem::path& dir, const std::string& prefix, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TemporaryName(dir, prefix);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The folder takes no new files but the file takes writes: overwrite it,
+// holding its old bytes until the new ones are all on disk (see DataFile.h).
+void WriteInPlace(const std::string& bytes, const std::filesystem::path& target, const std::string& path,
+                  const WriteFault& fault) {
+    auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
+    Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    std::string original;
+    if (fd.get() < 0 || !ReadAll(fd.get(), original)) ThrowCannotCreate(path);
+    const int f = fd.get();
+    // Cut only once every new byte is on disk: until then a failure loses
+    // nothing that the held copy cannot put back.
+    if (WriteStepBytes(f, bytes, WriteStep::WriteBytes, path, fault) && !failed(WriteStep::Flush) &&
+        ::fsync(f) == 0 && !failed(WriteStep::Truncate) && ::ftruncate(f, static_cast<off_t>(bytes.size())) == 0 &&
+        ::fsync(f) == 0)
+        return;
+    // Whatever the restore makes of it, the write has failed.
+    if (WriteStepBytes(f, original, WriteStep::RestoreBytes, path, fault) &&
+        ::ftruncate(f, static_cast<off_t>(original.size())) == 0 && !failed(WriteStep::RestoreFlush))
+        ::fsync(f);
+    ThrowCannotCreate(path);
+}
+
+}  // namespace
+
 void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
-    auto failed = [&](WriteStep s) { return fault && fault(s, path); };
+    auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
     const std::string bytes = JoinLines(lines);
     const std::filesystem::path target(ResolveLinks(path));
 
@@ -212,16 +315,21 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
     const std::string prefix = "." + target.filename().string() + std::string(kTemporaryInfix);
     RemoveTemporariesIn(dir, prefix);
 
-    if (failed(WriteStep::CreateTemporary)) ThrowCannotCreate(path);
-    std::string temp = ((dir.empty() ? std::filesystem::path(".") : dir) / (prefix + "XXXXXX")).string();
-    Fd fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) {
+    std::string temp;
+    Fd fd;
+    int createError = 0;
+    if (fault) {
+        WritePoint at{WriteStep::CreateTemporary, path};
+        if (fault(at)) createError = at.error != 0 ? at.error : EIO;
+    }
+    if (createError == 0) {
+        fd.reset(CreateTemporary(dir, prefix, temp));
+        if (fd.get() < 0) createError = errno;
+    }
+    if (createError != 0) {
         // A folder we cannot write to, holding a file we can: write it in place.
-        if (!exists || (errno != EACCES && errno != EPERM)) ThrowCannotCreate(path);
-        Fd inPlace(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-        if (inPlace.get() < 0 || failed(WriteStep::WriteBytes) || !WriteAll(inPlace.get(), bytes) ||
-            failed(WriteStep::Flush) || ::fsync(inPlace.get()) != 0)
-            ThrowCannotCreate(path);
+        if (!exists || (createError != EACCES && createError != EPERM)) ThrowCannotCreate(path);
+        WriteInPlace(bytes, target, path, fault);
         return;
     }
 
@@ -229,12 +337,8 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
     if (exists) {
         ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
         if (ok && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) { /* keep our own owner */ }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ok = ::fchmod(fd.get(), 0666 & ~mask) == 0;
     }
-    ok = ok && !failed(WriteStep::WriteBytes) && WriteAll(fd.get(), bytes);
+    ok = ok && WriteStepBytes(fd.get(), bytes, WriteStep::WriteBytes, path, fault);
     ok = ok && !failed(WriteStep::Flush) && ::fsync(fd.get()) == 0;
     ok = ::close(fd.release()) == 0 && ok;
     ok = ok && !failed(WriteStep::Replace) && ::rename(temp.c_str(), target.c_str()) == 0;

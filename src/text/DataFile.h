@@ -2,6 +2,7 @@
 // user's file when a write fails half-way.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,16 +23,52 @@ std::string JoinLines(const Lines& lines);
 std::string ReadFileBytes(const std::string& path);
 Lines ReadDataFile(const std::string& path);
 
-// The steps of a write, in order; a test seam may fail any of them (return
-// true) or pause there.
-enum class WriteStep { CreateTemporary, WriteBytes, Flush, Replace };
-using WriteFault = std::function<bool(WriteStep step, const std::string& path)>;
+// The points of a write at which a test seam is asked, in order. Through a
+// temporary file: CreateTemporary, WriteBytes, Flush, Replace. In place (see
+// WriteDataFile): WriteBytes, Flush, Truncate, and after a failure of any of
+// those RestoreBytes, RestoreFlush.
+enum class WriteStep { CreateTemporary, WriteBytes, Flush, Replace, Truncate, RestoreBytes, RestoreFlush };
+
+// Where a write stands when the seam is asked: before each step, and within
+// the steps that write bytes (WriteBytes, RestoreBytes) before each piece of
+// them. Without a seam every step writes its bytes in one piece.
+struct WritePoint {
+    WriteStep step;
+    const std::string& path;  // as WriteDataFile was given it
+    size_t written = 0;       // bytes this step has written so far
+    // The bytes of the coming piece. The seam may lower it (to 1 at least) to
+    // stop part-way: it is asked again once that many are written.
+    size_t piece = 0;
+    // At CreateTemporary, the system error that a failure stands for (EIO
+    // when left 0): EACCES or EPERM, a folder that takes no new files, sends
+    // the write in place.
+    int error = 0;
+};
+
+// A test seam: returns true to fail the write at that point, as the system
+// would; it may also end the process there. Costs nothing when empty.
+using WriteFault = std::function<bool(WritePoint& at)>;
 
 // Writes the lines (each followed by CR LF) to a temporary file beside the
 // target, flushes it to disk and renames it over the target, keeping the
-// target's permissions and writing through a symbolic link. Where the folder
-// is not writable but the file is, writes the file in place. Any failure
-// raises "Cannot create file <path>" and leaves the original intact.
+// target's permissions and writing through a symbolic link. A new file gets
+// 0666 less the process umask, as any new file does; the umask itself is
+// never touched (another thread may be creating files meanwhile). Any failure
+// raises "Cannot create file <path>" and leaves the original intact, even when
+// the process is killed half-way.
+//
+// Where the folder takes no new files but the file takes writes (on POSIX
+// systems; Windows refuses such a write), the file is written in place: its
+// bytes are read and held, the new bytes are written over them from the start
+// and flushed, and only then is the file cut to its new length and flushed
+// again. An error at any of those steps (a full disk, a failing device) writes
+// the held bytes back, cuts the file to its old length and flushes it, then
+// raises "Cannot create file <path>"; if that restore fails too, the same error
+// is raised and the file may hold anything. What the in-place write cannot
+// survive is the end of the process (a kill, a power loss) between the first
+// byte written and the cut: the file then holds the new bytes followed by the
+// rest of the old ones, or a mix of both. A file we may write but not read is
+// refused, as it could not be restored.
 void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault = {});
 
 // The temporary files that WriteDataFile makes beside `path` carry this infix;

@@ -205,9 +205,11 @@ protected:
                                         (oldPath ? oldPath : ""));
     }
 
-    // The arguments the stand-in recorded, once it has run (nullopt if it never did).
+    // The arguments the stand-in recorded, once it has run (nullopt if it never
+    // did). The bound only turns a stand-in that never runs into a failure
+    // instead of a hang; no slow machine comes near it.
     std::optional<Args> Recorded() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!fs::exists(record_)) {
             if (std::chrono::steady_clock::now() > until) return std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

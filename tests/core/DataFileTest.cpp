@@ -1,8 +1,18 @@
 // Reading data files into lines and writing them back without losing them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "support/TempFolder.h"
 #include "text/DataFile.h"
@@ -71,16 +81,45 @@ TEST_F(WriteDataFileTest, WritesCrLfAndReadsBack) {
     EXPECT_TRUE(Leftovers().empty());
 }
 
-TEST_F(WriteDataFileTest, AFailureAtAnyStepKeepsTheOriginalWhole) {
-    for (const WriteStep failing : {WriteStep::CreateTemporary, WriteStep::WriteBytes, WriteStep::Flush, WriteStep::Replace}) {
-        dir.Write("Units.txt", "original\r\n");
-        try {
-            WriteDataFile({"new"}, path, [&](WriteStep s, const std::string&) { return s == failing; });
-            FAIL() << "step " << static_cast<int>(failing);
-        } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+// A failing step, or a write that fails after its first `afterBytes` bytes.
+struct Failure {
+    const char* name;
+    WriteStep step;
+    size_t afterBytes = 0;
+};
+
+// Fails the write at `failure`, and its restore at `restore` when given.
+WriteFault FailAt(const Failure& failure, const std::optional<Failure>& restore = std::nullopt) {
+    return [=](WritePoint& at) {
+        for (const Failure& f : {failure, restore.value_or(failure)}) {
+            if (at.step != f.step) continue;
+            if (at.written >= f.afterBytes) return true;
+            at.piece = std::min(at.piece, f.afterBytes - at.written);
         }
-        EXPECT_EQ(dir.Read("Units.txt"), "original\r\n") << "step " << static_cast<int>(failing);
+        return false;
+    };
+}
+
+std::string ErrorOf(const Lines& lines, const std::string& path, const WriteFault& fault) {
+    try {
+        WriteDataFile(lines, path, fault);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST_F(WriteDataFileTest, AFailureAtAnyStepKeepsTheOriginalWhole) {
+    const Failure failures[] = {{"CreateTemporary", WriteStep::CreateTemporary},
+                                {"WriteBytes", WriteStep::WriteBytes},
+                                {"WriteBytesPartWay", WriteStep::WriteBytes, 5},
+                                {"Flush", WriteStep::Flush},
+                                {"Replace", WriteStep::Replace}};
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        dir.Write("Units.txt", "original\r\n");
+        EXPECT_EQ(ErrorOf({"new and longer"}, path, FailAt(failure)), "Cannot create file " + path);
+        EXPECT_EQ(dir.Read("Units.txt"), "original\r\n");
         EXPECT_TRUE(Leftovers().empty()) << "no temporary file is left behind";
     }
 }
@@ -109,3 +148,153 @@ TEST_F(WriteDataFileTest, AFolderInThePlaceOfTheFileCannotBeCreated) {
     EXPECT_THROW(WriteDataFile({"x"}, path), Error);
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
+
+// New files get what the process umask leaves of 0666, as from any other
+// program; the umask is never changed on the way, not even for a moment.
+#ifdef __linux__
+namespace {
+int umaskCalls = 0;
+}
+
+// Every umask call in this program, ours and the libraries', lands here.
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++umaskCalls;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
+
+TEST_F(WriteDataFileTest, NewFileTakesTheUmaskWhichIsNeverChanged) {
+    for (const mode_t mask : {027, 022, 077, 0}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        const mode_t before = ::umask(mask);
+        const int calls = umaskCalls;
+        std::filesystem::remove(path);
+        WriteDataFile({"new"}, path);
+        EXPECT_EQ(umaskCalls, calls) << "the write looked at or changed the umask";
+        ::umask(before);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+        EXPECT_EQ(dir.Read("Units.txt"), "new\r\n");
+    }
+}
+#endif
+
+#ifndef _WIN32
+
+// A folder that takes no new files, holding a file that takes writes: the
+// file is written in place.
+class InPlaceWriteTest : public WriteDataFileTest {
+protected:
+    static constexpr const char* kOriginal = "original line one\r\noriginal line two\r\n";
+
+    void SetUp() override {
+        dir.Write("Units.txt", kOriginal);
+        inode_ = Inode();
+        // Permission bits bind nobody when the tests run as root: there the
+        // seam makes creating the temporary fail as the folder would, and the
+        // rest of the write runs the same.
+        ::chmod(dir.str().c_str(), 0555);
+        const std::string probe = dir.str() + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        folderRefuses_ = fd < 0;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    void TearDown() override { ::chmod(dir.str().c_str(), 0755); }
+
+    // `fault` over a folder that refuses new files; records the steps.
+    WriteFault InPlace(const WriteFault& fault = {}) {
+        return [this, fault](WritePoint& at) {
+            if (at.written == 0) steps_.push_back(at.step);
+            if (at.step == WriteStep::CreateTemporary && !folderRefuses_) {
+                at.error = EACCES;
+                return true;
+            }
+            return fault && fault(at);
+        };
+    }
+
+    ino_t Inode() const {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    ino_t inode_ = 0;
+    bool folderRefuses_ = false;
+    std::vector<WriteStep> steps_;
+};
+
+TEST_F(InPlaceWriteTest, WritesOverTheOldBytesAndCutsOnlyOnceTheNewAreOnDisk) {
+    const std::string original = kOriginal;
+    const Lines shorter = {"new"}, longer = {"a new line that is longer than the whole original file"};
+    for (const Lines& lines : {shorter, longer, Lines{}, Lines{"original line one", "original line TWO"}}) {
+        const std::string expected = JoinLines(lines);
+        SCOPED_TRACE(expected);
+        dir.Write("Units.txt", original);
+        steps_.clear();
+        std::string atWrite, atTruncate;
+        WriteDataFile(lines, path, InPlace([&](WritePoint& at) {
+                          if (at.step == WriteStep::WriteBytes) atWrite = dir.Read("Units.txt");
+                          if (at.step == WriteStep::Truncate) atTruncate = dir.Read("Units.txt");
+                          return false;
+                      }));
+        EXPECT_EQ(dir.Read("Units.txt"), expected);
+        EXPECT_EQ(atWrite, original) << "nothing is cut before the new bytes are written";
+        EXPECT_EQ(atTruncate, expected + original.substr(std::min(expected.size(), original.size())))
+            << "the new bytes lie over the old ones until the cut";
+        EXPECT_EQ(steps_, (std::vector<WriteStep>{WriteStep::CreateTemporary, WriteStep::WriteBytes, WriteStep::Flush,
+                                                  WriteStep::Truncate}));
+        EXPECT_EQ(Inode(), inode_) << "the same file, written in place";
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+TEST_F(InPlaceWriteTest, AFailureAtAnyStepPutsTheOriginalBack) {
+    const Failure failures[] = {{"WriteBytes", WriteStep::WriteBytes},
+                                {"WriteBytesPartWay", WriteStep::WriteBytes, 7},
+                                {"WriteBytesPastTheOldEnd", WriteStep::WriteBytes, 50},
+                                {"Flush", WriteStep::Flush},
+                                {"Truncate", WriteStep::Truncate}};
+    const Lines shorter = {"new"}, longer = {"a new line that is longer than the whole original file", "and more"};
+    for (const Failure& failure : failures) {
+        for (const Lines& lines : {shorter, longer}) {
+            SCOPED_TRACE(std::string(failure.name) + " writing " + lines[0]);
+            if (failure.afterBytes >= JoinLines(lines).size()) continue;
+            dir.Write("Units.txt", kOriginal);
+            steps_.clear();
+            EXPECT_EQ(ErrorOf(lines, path, InPlace(FailAt(failure))), "Cannot create file " + path);
+            EXPECT_EQ(dir.Read("Units.txt"), kOriginal);
+            EXPECT_EQ(steps_.back(), WriteStep::RestoreFlush) << "the original was put back and flushed";
+            EXPECT_EQ(Inode(), inode_);
+            EXPECT_TRUE(Leftovers().empty());
+        }
+    }
+}
+
+TEST_F(InPlaceWriteTest, AFailedRestoreStillReportsTheWriteAsFailed) {
+    const Lines longer = {"a new line that is longer than the whole original file"};
+    const Failure restores[] = {{"RestoreBytes", WriteStep::RestoreBytes},
+                                {"RestoreBytesPartWay", WriteStep::RestoreBytes, 9},
+                                {"RestoreFlush", WriteStep::RestoreFlush}};
+    for (const Failure& restore : restores) {
+        SCOPED_TRACE(restore.name);
+        dir.Write("Units.txt", kOriginal);
+        EXPECT_EQ(ErrorOf(longer, path, InPlace(FailAt({"WriteBytesPartWay", WriteStep::WriteBytes, 30}, restore))),
+                  "Cannot create file " + path);
+        // The next write that works leaves the file whole again.
+        WriteDataFile({"after"}, path, InPlace());
+        EXPECT_EQ(dir.Read("Units.txt"), "after\r\n");
+    }
+}
+
+TEST_F(InPlaceWriteTest, AFileThatCannotBeReadIsNotWrittenWithNoWayBack) {
+    if (!folderRefuses_) GTEST_SKIP() << "running as root, who reads any file whatever its permissions";
+    ::chmod(path.c_str(), 0200);
+    EXPECT_EQ(ErrorOf({"new"}, path, {}), "Cannot create file " + path);
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(dir.Read("Units.txt"), kOriginal);
+}
+
+#endif

@@ -205,8 +205,8 @@ protected:
 
     // Counts the files written (a write starts with its temporary file).
     WriteFault CountWrites(std::vector<std::string>& written) {
-        return [&written](WriteStep step, const std::string& path) {
-            if (step == WriteStep::CreateTemporary) written.push_back(path);
+        return [&written](WritePoint& at) {
+            if (at.step == WriteStep::CreateTemporary) written.push_back(at.path);
             return false;
         };
     }
@@ -305,7 +305,7 @@ TEST_F(SaveDefaultsTest, FailedWriteKeepsOriginalAndEarlierFilesStayRewritten) {
     const std::string target = data.paths().dataPath + "DecDigit.txt";
     for (WriteStep failing : {WriteStep::CreateTemporary, WriteStep::WriteBytes, WriteStep::Flush, WriteStep::Replace}) {
         SetUp();
-        const WriteFault fault = [&](WriteStep step, const std::string& path) { return step == failing && path == target; };
+        const WriteFault fault = [&](WritePoint& at) { return at.step == failing && at.path == target; };
         EXPECT_EQ(ErrorOf(fault), "Cannot create file " + target);
         EXPECT_EQ(data.ReadData("Quorvan.txt"), kOptionsSaved);
         EXPECT_EQ(data.ReadData("Dimens.txt"), kDimensSaved);

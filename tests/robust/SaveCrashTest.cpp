@@ -1,8 +1,9 @@
-// Save killed with SIGKILL at every step of its writes and at random moments:
-// every data file is afterwards either its old or its new version, whole, and
-// the files are replaced in Save's order; what an interrupted write leaves
-// behind is a hidden temporary that no reader opens, and the next Save
-// removes it.
+// Save killed with SIGKILL at every step of its writes, and at random steps
+// and after a random number of bytes inside a random file's write: every data
+// file is afterwards either its old or its new version, whole, and the files
+// are replaced in Save's order; what an interrupted write leaves behind is a
+// hidden temporary that no reader opens, and the next Save removes it. The
+// seam decides every kill, so no outcome depends on the machine's speed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,13 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
-#include <thread>
+#include <string_view>
 
 #include "data/SaveDefaults.h"
 #include "data/UnitData.h"
@@ -42,7 +43,7 @@ constexpr int kRandomTrials = 200;
 const std::vector<std::string> kFiles = {"Quorvan.txt", "Dimens.txt", "DecDigit.txt", "TotDigit.txt", "UnitData/Mass.txt"};
 
 std::map<std::string, std::string> OldVersions() {
-    // The unit file is large, so that a random kill often falls inside its write.
+    // The unit file is large, so that its write comes in many pieces.
     std::string mass = "; mass\r\n<gram, 1\r\n>kilogram, 1E-3\r\ntonne, 1E-6\r\n";
     for (int i = 0; i < 10000; ++i) mass += "; a comment line that only makes the file larger " + std::to_string(i) + "\r\n";
     return {
@@ -107,20 +108,14 @@ protected:
         return found;
     }
 
-    // Runs Save in a child process that dies by SIGKILL, from the seam at
-    // write step `killAtStep` (counted from 1 over the whole Save) or from the
-    // parent after `delay`. Returns whether the child was killed.
-    bool SaveAndKill(int killAtStep, std::chrono::microseconds delay) {
+    // Runs Save in a child process with `seam` as its write seam, which ends
+    // the child with SIGKILL where it chooses. Returns whether it did.
+    bool SaveAndKill(const WriteFault& seam) {
         const DataPaths paths = data_.paths();
         const pid_t child = ::fork();
         if (child == 0) {
-            int step = 0;
-            const WriteFault seam = [&](WriteStep, const std::string&) {
-                if (++step == killAtStep) ::raise(SIGKILL);
-                return false;
-            };
             try {
-                SaveDefaults(paths, NewChoices(), killAtStep > 0 ? seam : WriteFault{});
+                SaveDefaults(paths, NewChoices(), seam);
             } catch (...) {
                 ::_exit(2);
             }
@@ -130,14 +125,20 @@ protected:
             ADD_FAILURE() << "fork failed";
             return false;
         }
-        if (killAtStep == 0) {
-            std::this_thread::sleep_for(delay);
-            ::kill(child, SIGKILL);
-        }
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-        return WIFSIGNALED(status);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // The hidden temporaries beside `file` (relative to the data folder).
+    std::vector<fs::path> TemporariesOf(const std::string& file) const {
+        const fs::path target = fs::path(data_.paths().dataFolder) / file;
+        const std::string prefix = "." + target.filename().string() + std::string(kTemporaryInfix);
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(target.parent_path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+        return found;
     }
 
     // Each file old or new and whole; no new file after an old one; only
@@ -174,35 +175,60 @@ TEST_F(SaveCrash, KilledAtEveryWriteStep) {
     const int steps = 4 * static_cast<int>(kFiles.size());
     int killed = 0;
     for (int round = 0; round < kStepRounds; ++round) {
-        for (int step = 1; step <= steps + 1; ++step) {
+        for (int killAt = 1; killAt <= steps + 1; ++killAt) {
             Restore();
-            killed += SaveAndKill(step, {});
-            Verify("step " + std::to_string(step));
+            int step = 0;
+            killed += SaveAndKill([&](WritePoint&) {
+                if (++step == killAt) ::raise(SIGKILL);
+                return false;
+            });
+            Verify("step " + std::to_string(killAt));
             if (HasFatalFailure()) return;
         }
     }
     EXPECT_EQ(killed, kStepRounds * steps);
 }
 
-TEST_F(SaveCrash, KilledAtRandomMoments) {
-    // How long an uninterrupted Save takes in a child here, so the kills
-    // spread over the whole of it.
-    Restore();
-    const auto start = std::chrono::steady_clock::now();
-    SaveAndKill(-1, {});
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+TEST_F(SaveCrash, KilledAfterRandomBytesOrAtRandomSteps) {
+    // Each trial picks one of the files, then either one of its write steps
+    // or a number of bytes strictly inside its write, and the seam kills Save
+    // right there: every trial dies inside Save by construction.
     std::mt19937 random(1215);
-    std::uniform_int_distribution<long> pick(0, std::max<long>(span.count() * 5 / 4, 200));
-    int killed = 0;
+    int killed = 0, insideBytes = 0;
     for (int trial = 0; trial < kRandomTrials; ++trial) {
+        const std::string file = kFiles[std::uniform_int_distribution<size_t>(0, kFiles.size() - 1)(random)];
+        const size_t size = new_[file].size();
+        const bool inBytes = std::bernoulli_distribution(0.5)(random) && size >= 2;
+        const size_t afterBytes = inBytes ? std::uniform_int_distribution<size_t>(1, size - 1)(random) : 0;
+        const WriteStep step = std::array{WriteStep::CreateTemporary, WriteStep::WriteBytes, WriteStep::Flush,
+                                          WriteStep::Replace}[std::uniform_int_distribution<int>(0, 3)(random)];
+        const std::string name = "random trial " + std::to_string(trial) + " (" + file + ", " +
+                                 (inBytes ? "after " + std::to_string(afterBytes) + " bytes"
+                                          : "step " + std::to_string(static_cast<int>(step))) + ")";
         Restore();
-        killed += SaveAndKill(0, std::chrono::microseconds(pick(random)));
-        Verify("random trial " + std::to_string(trial));
+        const std::string suffix = "/" + file;
+        killed += SaveAndKill([&](WritePoint& at) {
+            if (!std::string_view(at.path).ends_with(suffix)) return false;
+            if (!inBytes) {
+                if (at.step == step) ::raise(SIGKILL);
+            } else if (at.step == WriteStep::WriteBytes) {
+                if (at.written == afterBytes) ::raise(SIGKILL);
+                at.piece = std::min(at.piece, afterBytes - at.written);
+            }
+            return false;
+        });
+        if (inBytes) {
+            // The kill came with exactly that many bytes in the temporary.
+            const std::vector<fs::path> temps = TemporariesOf(file);
+            ASSERT_EQ(temps.size(), 1u) << name;
+            ASSERT_EQ(fs::file_size(temps.front()), afterBytes) << name;
+            ++insideBytes;
+        }
+        Verify(name);
         if (HasFatalFailure()) return;
     }
-    // Most kills land inside Save; a few come too early or too late.
-    EXPECT_GT(killed, kRandomTrials / 2);
-    std::printf("%d of %d Saves killed before they finished\n", killed, kRandomTrials);
+    EXPECT_EQ(killed, kRandomTrials);
+    EXPECT_GT(insideBytes, 0);
 }
 
 TEST_F(SaveCrash, NextSaveRemovesLeftoversEvenWithNothingToWrite) {

@@ -51,7 +51,10 @@ TConvertForm& FormTest::MakeShown() {
 void FormTest::Show() {
     form_->show();
     form_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    // The offscreen platform activates the window within the first pass of
+    // events; the long bound only turns a window that never activates into
+    // a failure instead of a hang, never a slow machine into one.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get(), 120'000));
 }
 
 void FormTest::ClickItem(ListBox* list, int row) {

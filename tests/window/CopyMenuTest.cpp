@@ -122,7 +122,7 @@ TEST_F(CopyMenu, WithAnEmptyResultTheShortcutsDoNothingAtAll) {
     ClearInput();
     ASSERT_EQ(Text(f.edtNumberTo), "");
     ASSERT_FALSE(f.CopyEnabled());
-    EXPECT_FALSE(OpenMenu(f.mnuCopy, 200));  // the drop-down cannot be opened
+    EXPECT_FALSE(OpenMenu(f.mnuCopy));  // the drop-down cannot be opened
 
     SetClipboard(QStringLiteral("kept"));
     QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);

@@ -54,10 +54,13 @@ protected:
         return *form_;
     }
 
-    // The arguments the stand-in was started with, once it has run; nothing
-    // when it was not started within the wait.
-    std::optional<std::vector<std::string>> Recorded(std::chrono::milliseconds wait = std::chrono::seconds(10)) {
-        const auto until = std::chrono::steady_clock::now() + wait;
+    // The arguments the stand-in was started with, once it has run. The wait
+    // has no bearing on the outcome: it only turns a stand-in that never runs
+    // into a failure instead of a hang, far beyond any slow machine's start.
+    // That a gesture starts nothing is shown without waiting: there the
+    // programs are missing, and any attempt to start one shows its box at once.
+    std::optional<std::vector<std::string>> Recorded() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!fs::exists(record_)) {
             if (std::chrono::steady_clock::now() > until) return std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -71,8 +74,6 @@ protected:
             args.push_back(bytes.substr(start, nul - start));
         return args;
     }
-    // Long enough for a started stand-in to have written its record.
-    bool NothingStarted() { return !Recorded(std::chrono::milliseconds(500)); }
 
     const std::string recorder_ = QUORVAN_ARGV_RECORDER;
     TempFolder tools_;
@@ -177,18 +178,20 @@ TEST_F(CustomiseMenu, AProgramThatCannotBeStartedShowsItsBox) {
 }
 
 TEST_F(CustomiseMenu, TheUnitsListIsLockedAtEveryStartAndTheLockSurvivesRestart) {
-    UsePrograms(kMissingProgram, recorder_);
+    UsePrograms(kMissingProgram, kMissingProgram);  // an attempt to start the editor would show its box
     WriteData(set_);
     TConvertForm& f = MakeShown();
     EXPECT_FALSE(f.mnuUnlock->isChecked());
     EXPECT_FALSE(f.mnuEditUnitsList->isEnabled());
     const QRect item = f.lboDimensions->visualItemRect(f.lboDimensions->item(0));
     QTest::mouseDClick(f.lboDimensions->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
-    EXPECT_TRUE(NothingStarted());
+    EXPECT_TRUE(boxes_.empty()) << "locked, yet the editor was started: " << ErrorMessages();
 
     Choose(f.mnuCustomise, f.mnuUnlock);
     EXPECT_TRUE(f.mnuUnlock->isChecked());
     EXPECT_TRUE(f.mnuEditUnitsList->isEnabled());
+    UsePrograms(kMissingProgram, recorder_);  // the restart reads the options again
+    WriteData(set_);
     Choose(f.mnuCustomise, f.mnuRestartProg);
     EXPECT_TRUE(f.mnuUnlock->isChecked());
     EXPECT_TRUE(f.mnuEditUnitsList->isEnabled());
@@ -199,8 +202,12 @@ TEST_F(CustomiseMenu, TheUnitsListIsLockedAtEveryStartAndTheLockSurvivesRestart)
     Choose(f.mnuCustomise, f.mnuUnlock);
     EXPECT_FALSE(f.mnuUnlock->isChecked());
     EXPECT_FALSE(f.mnuEditUnitsList->isEnabled());
+    UsePrograms(kMissingProgram, kMissingProgram);
+    WriteData(set_);
+    Choose(f.mnuCustomise, f.mnuRestartProg);
+    EXPECT_FALSE(f.mnuUnlock->isChecked()) << "locked again, the lock survives a restart too";
     QTest::mouseDClick(f.lboDimensions->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
-    EXPECT_TRUE(NothingStarted());
+    EXPECT_TRUE(boxes_.empty()) << "locked, yet the editor was started: " << ErrorMessages();
 
     Make();  // a new start is locked again
     EXPECT_FALSE(form_->mnuUnlock->isChecked());
@@ -220,7 +227,7 @@ class UnitsWarning : public CustomiseMenu, public ::testing::WithParamInterface<
 
 TEST_P(UnitsWarning, IsShownAndNothingStarts) {
     const WarningRow& row = GetParam();
-    UsePrograms(recorder_, recorder_);
+    UsePrograms(kMissingProgram, kMissingProgram);  // an attempt to start one would show a second box
     set_.dimensions = row.dimensions;
     WriteData(set_);
     TConvertForm& f = MakeShown();
@@ -238,7 +245,6 @@ TEST_P(UnitsWarning, IsShownAndNothingStarts) {
     EXPECT_EQ(boxes_[0].icon, MessageIcon::Warning);
     EXPECT_EQ(boxes_[0].title, "Customise Units");
     EXPECT_EQ(boxes_[0].text, row.text);
-    EXPECT_TRUE(NothingStarted());
 }
 
 const WarningRow kWarnings[] = {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,10 +17,14 @@ namespace quorvan::test {
 class MenuTest : public FormTest {
 protected:
     // Clicks the menu's title on the menu bar; true when its drop-down opened.
-    bool OpenMenu(QMenu* menu, int waitMs = 1000) {
+    // The bar opens it while it handles the click, so the answer is there
+    // once the click's events are done. No timed wait: it would let a
+    // drop-down that opens late pass for one that stays shut.
+    bool OpenMenu(QMenu* menu) {
         QMenuBar* bar = form_->mnuMain;
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
-        return QTest::qWaitFor([menu] { return menu->isVisible(); }, waitMs);
+        QCoreApplication::processEvents();
+        return menu->isVisible();
     }
     // A command that sits on the menu bar itself.
     void ClickMenuBar(QAction* command) {
@@ -34,7 +39,8 @@ protected:
     void Choose(QMenu* menu, QAction* entry) {
         ASSERT_TRUE(OpenMenu(menu));
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
-        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 1000));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
     }
 
     static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
