@@ -29,11 +29,11 @@ void PrintTo(const View& v, std::ostream* os) {
 }
 
 View WindowView(const TConvertForm& f) {
-    return View{TextBytes(f.edtNumberTo->text()),
+    return View{QStringToSystemText(f.edtNumberTo->text()),
                 f.ResultNote,
-                TextBytes(f.grpNumberTo->title()),
+                QStringToSystemText(f.grpNumberTo->title()),
                 f.grpNumberTo->CaptionColor() == TConvertForm::kRed,
-                TextBytes(f.grpNumberFrom->title()),
+                QStringToSystemText(f.grpNumberFrom->title()),
                 f.grpNumberFrom->CaptionColor() == TConvertForm::kRed,
                 TConvertForm::FontColor(f.edtNumberFrom) == TConvertForm::kRed};
 }
