@@ -182,7 +182,7 @@ class EncodedResultDisplay : public testing::TestWithParam<EncodedDisplayCase> {
 TEST_P(EncodedResultDisplay, TrimsToTwentyFiveCharactersOfTheSystemEncoding) {
     const auto& c = GetParam();
     const ResultDisplay d =
-        ConvertAndFormat(c.x, kNeutral, kNeutral, ChooseModeSetting(FormatMode::Grouped, "4"), c.seps);
+        ConvertAndFormat(c.x, kNeutral, kNeutral, ChooseModeSetting(FormatMode::Grouped, "4"), c.seps, kResultMaxLength);
     EXPECT_TRUE(d.ok);
     EXPECT_EQ(d.text, Localize(c.text, c.seps));
     EXPECT_FALSE(d.captionRed);
