@@ -9,6 +9,7 @@
 
 #include "Version.h"
 #include "cli/Check.h"
+#include "cli/UnitLookup.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
 #include "data/Options.h"
@@ -44,10 +45,6 @@ constexpr const char* kUsageText =
     "2 a usage error or a unit name that is unknown or ambiguous.\n";
 
 struct UsageError : Error {
-    using Error::Error;
-};
-// A name that is unknown or ambiguous: its own exit code.
-struct NameError : Error {
     using Error::Error;
 };
 
@@ -103,178 +100,6 @@ std::optional<std::string> Option(const Parsed& p, const std::string& name) {
     const auto it = p.options.find(name);
     if (it == p.options.end()) return std::nullopt;
     return it->second;
-}
-
-size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
-
-struct Dimension {
-    Text name;
-    UnitTable table;
-};
-
-// Loads the unit tables of the named dimension, or of every dimension whose
-// unit file can be read when no name is given.
-std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& seps,
-                                      const std::optional<std::string>& wanted) {
-    const DimensionList list = LoadDimensionList(paths);
-    std::vector<Dimension> dims;
-    if (wanted) {
-        std::vector<size_t> hits;
-        for (size_t i = 0; i < list.names.size(); ++i)
-            if (list.names[i] == *wanted) hits = {i};
-        if (hits.empty())
-            for (size_t i = 0; i < list.names.size(); ++i)
-                if (UpperAscii(Trim(list.names[i])) == UpperAscii(*wanted)) hits.push_back(i);
-        if (hits.size() != 1) {
-            std::string msg = hits.empty() ? "unknown dimension '" + *wanted + "'" : "ambiguous dimension '" + *wanted + "'";
-            throw NameError(msg);
-        }
-        dims.push_back({list.names[hits[0]], LoadUnitFile(paths, list.names[hits[0]], list.files[hits[0]], seps)});
-        return dims;
-    }
-    for (size_t i = 0; i < list.names.size(); ++i) {
-        if (StartsWith(list.names[i], '-')) continue;
-        try {
-            dims.push_back({list.names[i], LoadUnitFile(paths, list.names[i], list.files[i], seps)});
-        } catch (const Error&) {
-            // A dimension without a readable unit file offers no units; `check` reports it.
-        }
-    }
-    return dims;
-}
-
-// "Kilometre (km)" is known as "Kilometre" and as "km" too.
-struct NameParts {
-    std::string base, symbol;
-};
-NameParts SplitName(const std::string& name) {
-    NameParts p{name, ""};
-    if (name.size() > 2 && name.back() == ')') {
-        const size_t open = name.rfind('(');
-        if (open != std::string::npos && open > 0) {
-            p.symbol = Trim(name.substr(open + 1, name.size() - open - 2));
-            p.base = Trim(name.substr(0, open));
-        }
-    }
-    return p;
-}
-
-// Lower tiers win: 0 exact name, 1 name ignoring case, 2 exact symbol,
-// 3 name without its symbol ignoring case, 4 symbol ignoring case,
-// 5 prefix ignoring case; -1 none.
-struct Match {
-    int tier = -1;
-    std::vector<size_t> units;
-};
-
-Match MatchUnit(const UnitTable& table, const std::string& name) {
-    Match m;
-    const std::string key = UpperAscii(name);
-    for (int tier = 0; tier < 6 && m.units.empty(); ++tier) {
-        for (size_t i = 0; i < table.units.size(); ++i) {
-            const Unit& u = table.units[i];
-            if (!IsRealUnitName(u.name)) continue;
-            const std::string un = Trim(u.name);
-            const NameParts parts = SplitName(un);
-            bool hit = false;
-            switch (tier) {
-                case 0: hit = un == name; break;
-                case 1: hit = UpperAscii(un) == key; break;
-                case 2: hit = !parts.symbol.empty() && parts.symbol == name; break;
-                case 3: hit = UpperAscii(parts.base) == key; break;
-                case 4: hit = !parts.symbol.empty() && UpperAscii(parts.symbol) == key; break;
-                default: hit = UpperAscii(un).rfind(key, 0) == 0; break;
-            }
-            if (hit) m.units.push_back(i);
-        }
-        if (!m.units.empty()) m.tier = tier;
-    }
-    return m;
-}
-
-// The edit distance costs the product of the two lengths: names are compared
-// by their first characters only, which is all a hint about a typo needs, so
-// that a name of thousands of characters costs no more than a short one.
-constexpr size_t kComparedCharacters = 64;
-std::string HintKey(const std::string& s) { return UpperAscii(s.substr(0, kComparedCharacters)); }
-
-std::string Closest(const std::vector<Dimension>& dims, const std::string& name) {
-    std::vector<std::pair<size_t, std::string>> scored;
-    const std::string key = HintKey(name);
-    for (const auto& d : dims)
-        for (const auto& u : d.table.units)
-            if (IsRealUnitName(u.name))
-            {
-                const std::string un = Trim(u.name);
-                const NameParts parts = SplitName(un);
-                size_t dist = std::min(EditDistance(HintKey(un), key), EditDistance(HintKey(parts.base), key));
-                if (!parts.symbol.empty()) dist = std::min(dist, EditDistance(HintKey(parts.symbol), key));
-                scored.emplace_back(dist, un + " (" + d.name + ")");
-            }
-    std::sort(scored.begin(), scored.end());
-    std::string list;
-    for (size_t i = 0; i < scored.size() && i < 5; ++i) list += (i ? ", " : "") + scored[i].second;
-    return list;
-}
-
-struct Resolved {
-    const Dimension* dimension = nullptr;
-    size_t from = 0, to = 0;
-};
-
-Resolved ResolveUnits(const std::vector<Dimension>& dims, const std::string& from, const std::string& to) {
-    // The best dimension is the one where both names match at the lowest tiers.
-    int bestScore = 1 << 30;
-    std::vector<Resolved> best;
-    std::vector<std::string> ambiguousNotes;
-    for (const auto& d : dims) {
-        const Match f = MatchUnit(d.table, from), t = MatchUnit(d.table, to);
-        if (f.units.empty() || t.units.empty()) continue;
-        if (f.units.size() > 1 || t.units.size() > 1) {
-            const Match& amb = f.units.size() > 1 ? f : t;
-            std::string names;
-            for (size_t i = 0; i < amb.units.size() && i < 8; ++i) names += (i ? ", " : "") + Trim(d.table.units[amb.units[i]].name);
-            ambiguousNotes.push_back(d.name + ": " + names);
-            continue;
-        }
-        const int score = f.tier + t.tier;
-        if (score < bestScore) {
-            bestScore = score;
-            best.clear();
-        }
-        if (score == bestScore) best.push_back({&d, f.units[0], t.units[0]});
-    }
-    if (best.size() == 1) return best[0];
-    if (best.size() > 1) {
-        std::string names;
-        for (const auto& r : best) names += (names.empty() ? "" : ", ") + r.dimension->name;
-        throw NameError("'" + from + "' and '" + to + "' exist in several dimensions (" + names +
-                        "); choose one with --dimension");
-    }
-    if (!ambiguousNotes.empty()) {
-        std::string notes;
-        for (const auto& n : ambiguousNotes) notes += "\n  " + n;
-        throw NameError("ambiguous unit name; candidates:" + notes);
-    }
-    for (const std::string& name : {from, to}) {
-        bool found = false;
-        for (const auto& d : dims) found = found || !MatchUnit(d.table, name).units.empty();
-        if (!found) throw NameError("unknown unit '" + name + "'; closest: " + Closest(dims, name));
-    }
-    throw NameError("no dimension holds both '" + from + "' and '" + to + "'");
 }
 
 FormatMode ParseMode(const std::string& s) {
