@@ -28,45 +28,11 @@ Options DefaultOptions() {
     return o;
 }
 
-namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view TrimmedView(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// Field n (from 1) of a line split at `separator`, as ExtractField gives it,
-// but without a copy: options are read at every start.
-std::string_view FieldView(std::string_view line, char separator, int n) {
-    size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const size_t at = line.find(separator, start);
-        if (at == std::string_view::npos) return {};
-        start = at + 1;
-    }
-    const size_t end = line.find(separator, start);
-    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
-// Whether `text` with a..z upper-cased equals `upper`.
-bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        if (c != upper[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 OptionLineVerdict JudgeOptionLine(std::string_view line) {
     OptionLineVerdict v;
     v.keyText = TrimmedView(FieldView(line, '=', 1));
-    // Whatever follows a second "=" is dropped with it.
+    // Whatever follows a second "=" is dropped with it. Views, not copies:
+    // the options are read at every start.
     v.valueText = TrimmedView(FieldView(line, '=', 2));
     static constexpr std::pair<std::string_view, OptionKey> kKeys[] = {
         {"AUTOCALC", OptionKey::AutoCalc},     {"AUTOFOCUS", OptionKey::AutoFocus},

@@ -42,7 +42,8 @@ struct OptionLineVerdict {
     bool flag = false;                     // AutoCalc, AutoFocus: the value is "Y" in either case
     FormatMode format = FormatMode::Auto;  // Format: the mode that the letter names
     Text program;                          // FileViewer, FileEditor: the value without its quotes
-    // The key and the value as written, trimmed: views into the judged line.
+    // The key and the value as written, trimmed: views into the judged line,
+    // which must outlive them.
     std::string_view keyText, valueText;
     bool Applied() const { return fault == OptionLineFault::None; }
 };
@@ -66,7 +67,7 @@ struct DigitLineVerdict {
     DigitLineFault fault = DigitLineFault::None;
     bool marked = false;     // the line begins with the default mark "!"
     int value = 0;           // the accepted whole number
-    std::string_view entry;  // the text after the mark, as judged: a view into the line
+    std::string_view entry;  // the text after the mark, as judged: a view into the judged line
     bool Accepted() const { return fault == DigitLineFault::None; }
 };
 DigitLineVerdict JudgeDigitLine(std::string_view cleanedLine, int minimum, int maximum, const Separators& seps);
