@@ -1,9 +1,9 @@
 #include "cli/Check.h"
 
-#include <cmath>
 #include <map>
 #include <ostream>
 #include <set>
+#include <string_view>
 
 #include "data/Options.h"
 #include "data/UnitData.h"
@@ -52,10 +52,10 @@ std::vector<NumberedLine> ReadNumbered(const std::string& path, Reporter& report
     return result;
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // Why a coefficient is no number, with a hint when it uses the other separator.
-std::string NotNumber(const char* what, const Text& field, const Separators& seps) {
+std::string NotNumber(const char* what, std::string_view field, const Separators& seps) {
     std::string reason = std::string(what) + " " + Quoted(field) + " is not a number";
     const Separators other = Separators::From(seps.decimal == "." ? "," : ".", "");
     if (IsNumber(field, other))
@@ -70,15 +70,17 @@ std::string NameCutAtComma(const Text& shown) {
 }
 
 void CheckOptions(const DataPaths& paths, Reporter& report) {
-    static const std::set<std::string> keys = {"AUTOCALC", "AUTOFOCUS", "FORMAT", "FILEVIEWER", "FILEEDITOR"};
     const std::string file = paths.dataPath + kOptionsFile;
     for (const auto& [n, line] : ReadNumbered(file, report)) {
-        const Text key = UpperAscii(Trim(ExtractField(line, '=', 1, 1)));
-        const Text value = UpperAscii(Trim(ExtractField(line, '=', 2, 2)));
-        if (!keys.count(key))
-            report(file, n, "unknown option key " + Quoted(Trim(ExtractField(line, '=', 1, 1))));
-        else if (key == "FORMAT" && value != "A" && value != "S" && value != "F" && value != "G")
-            report(file, n, "Format value " + Quoted(Trim(ExtractField(line, '=', 2, 2))) + " is not A, S, F or G; it is ignored");
+        const OptionLineVerdict verdict = JudgeOptionLine(line);
+        switch (verdict.fault) {
+            case OptionLineFault::None: break;
+            case OptionLineFault::UnknownKey: report(file, n, "unknown option key " + Quoted(verdict.keyText)); break;
+            case OptionLineFault::FormatNotLetter:
+                report(file, n, "Format value " + Quoted(verdict.valueText) + " is not A, S, F or G; it is ignored");
+                break;
+            case OptionLineFault::EmptyProgram: break;  // keeps the built-in program, as the shipped file means it to
+        }
     }
 }
 
@@ -86,20 +88,16 @@ void CheckDigitList(const DataPaths& paths, const char* name, int lo, int hi, co
     const std::string file = paths.dataPath + name;
     size_t lastMark = 0;
     for (const auto& [n, line] : ReadNumbered(file, report)) {
-        Text rest = line;
-        const bool marked = StartsWith(rest, '!');
-        if (marked) rest.erase(0, 1);
-        Extended v = 0;
-        if (!TryTextToNumber(rest, seps, v)) {
-            report(file, n, NotNumber("entry", rest, seps));
-            continue;
+        const DigitLineVerdict verdict = JudgeDigitLine(line, lo, hi, seps);
+        switch (verdict.fault) {
+            case DigitLineFault::None: break;
+            case DigitLineFault::NotNumber: report(file, n, NotNumber("entry", verdict.entry, seps)); continue;
+            case DigitLineFault::OutOfRange:
+                report(file, n, "entry " + Quoted(Trim(verdict.entry)) + " is outside " + std::to_string(lo) + ".." +
+                                    std::to_string(hi));
+                continue;
         }
-        const Extended whole = std::trunc(v);
-        if (whole < lo || whole > hi) {
-            report(file, n, "entry " + Quoted(Trim(rest)) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
-            continue;
-        }
-        if (marked) {
+        if (verdict.marked) {
             if (lastMark) report(file, lastMark, "default mark is overridden by the one on line " + std::to_string(n));
             lastMark = n;
         }
@@ -159,30 +157,27 @@ void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& re
 
 void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& report) {
     const std::string file = paths.dataPath + kDimensionsFile;
-    const std::vector<NumberedLine> lines = ReadNumbered(file, report);
-    Lines cleaned;
-    for (const auto& l : lines) cleaned.push_back(l.text);
-    const DimensionList dims = ParseDimensionList(cleaned);
     size_t lastMark = 0;
     std::set<Text> filesChecked;
-    for (size_t i = 0; i < dims.names.size(); ++i) {
-        const size_t n = lines[i].number;
-        if (StartsWith(Trim(ExtractField(lines[i].text, ',', 1, 1)), '!')) {
+    for (const auto& [n, line] : ReadNumbered(file, report)) {
+        const DimensionLineVerdict verdict = JudgeDimensionLine(line);
+        if (verdict.marked) {
             if (lastMark) report(file, lastMark, "default mark is overridden by the one on line " + std::to_string(n));
             lastMark = n;
         }
-        if (StartsWith(dims.names[i], '-')) {
-            if (GoesOnAfterComma(lines[i].text)) report(file, n, NameCutAtComma(dims.names[i]));
-            continue;
+        switch (verdict.warning) {
+            case DimensionLineWarning::None: break;
+            case DimensionLineWarning::SeparatorCutAtComma: report(file, n, NameCutAtComma(verdict.name)); break;
         }
-        const std::string unitFile = paths.unitDataPath + dims.files[i];
+        if (verdict.IsSeparator()) continue;
+        const std::string unitFile = paths.unitDataPath + verdict.file;
         try {
             ReadFileBytes(unitFile);
         } catch (const Error&) {
-            report(file, n, "unit file of " + Quoted(dims.names[i]) + " is missing or unreadable: " + unitFile);
+            report(file, n, "unit file of " + Quoted(verdict.name) + " is missing or unreadable: " + unitFile);
             continue;
         }
-        if (filesChecked.insert(dims.files[i]).second) CheckUnitFile(unitFile, seps, report);
+        if (filesChecked.insert(verdict.file).second) CheckUnitFile(unitFile, seps, report);
     }
 }
 

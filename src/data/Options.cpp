@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "text/DataFile.h"
 #include "text/NumberText.h"
@@ -26,21 +28,56 @@ Options DefaultOptions() {
     return o;
 }
 
+OptionLineVerdict JudgeOptionLine(std::string_view line) {
+    OptionLineVerdict v;
+    v.keyText = TrimmedView(FieldView(line, '=', 1));
+    // Whatever follows a second "=" is dropped with it. Views, not copies:
+    // the options are read at every start.
+    v.valueText = TrimmedView(FieldView(line, '=', 2));
+    static constexpr std::pair<std::string_view, OptionKey> kKeys[] = {
+        {"AUTOCALC", OptionKey::AutoCalc},     {"AUTOFOCUS", OptionKey::AutoFocus},
+        {"FORMAT", OptionKey::Format},         {"FILEVIEWER", OptionKey::FileViewer},
+        {"FILEEDITOR", OptionKey::FileEditor},
+    };
+    for (const auto& [name, key] : kKeys) {
+        if (EqualsUpperAscii(v.keyText, name)) {
+            v.key = key;
+            break;
+        }
+    }
+    switch (v.key) {
+    case OptionKey::None: v.fault = OptionLineFault::UnknownKey; break;
+    case OptionKey::AutoCalc:
+    case OptionKey::AutoFocus: v.flag = EqualsUpperAscii(v.valueText, "Y"); break;
+    case OptionKey::Format:
+        if (const auto mode = FormatModeFromLetter(v.valueText))
+            v.format = *mode;
+        else
+            v.fault = OptionLineFault::FormatNotLetter;
+        break;
+    case OptionKey::FileViewer:
+    case OptionKey::FileEditor:
+        if (v.valueText.empty())
+            v.fault = OptionLineFault::EmptyProgram;
+        else
+            v.program = UnquotePath(v.valueText);
+        break;
+    }
+    return v;
+}
+
 Options ApplyOptionLines(Lines lines, Options current) {
     CleanLines(lines);
     for (const Text& line : lines) {
-        const Text key = UpperAscii(Trim(ExtractField(line, '=', 1, 1)));
-        const Text value = Trim(ExtractField(line, '=', 2, 2));
-        if (key == "AUTOCALC") {
-            current.autoCalc = UpperAscii(value) == "Y";
-        } else if (key == "AUTOFOCUS") {
-            current.autoFocus = UpperAscii(value) == "Y";
-        } else if (key == "FORMAT") {
-            if (const auto mode = FormatModeFromLetter(value)) current.startFormat = *mode;
-        } else if (key == "FILEVIEWER") {
-            if (!value.empty()) current.fileViewer = UnquotePath(value);
-        } else if (key == "FILEEDITOR") {
-            if (!value.empty()) current.fileEditor = UnquotePath(value);
+        OptionLineVerdict v = JudgeOptionLine(line);
+        if (!v.Applied()) continue;
+        switch (v.key) {
+        case OptionKey::None: break;
+        case OptionKey::AutoCalc: current.autoCalc = v.flag; break;
+        case OptionKey::AutoFocus: current.autoFocus = v.flag; break;
+        case OptionKey::Format: current.startFormat = v.format; break;
+        case OptionKey::FileViewer: current.fileViewer = std::move(v.program); break;
+        case OptionKey::FileEditor: current.fileEditor = std::move(v.program); break;
         }
     }
     return current;
@@ -50,20 +87,34 @@ Options LoadOptionsFile(const DataPaths& paths, Options current) {
     return ApplyOptionLines(ReadDataFile(paths.dataPath + kOptionsFile), std::move(current));
 }
 
+DigitLineVerdict JudgeDigitLine(std::string_view line, int minimum, int maximum, const Separators& seps) {
+    DigitLineVerdict v;
+    v.marked = StartsWith(line, '!');
+    v.entry = line.substr(v.marked ? 1 : 0);
+    Extended value = 0;
+    if (!TryTextToNumber(v.entry, seps, value)) {
+        v.fault = DigitLineFault::NotNumber;
+        return v;
+    }
+    // Compared as a whole value, so 1e30 is out of range instead of wrapping
+    // round an int.
+    const Extended whole = std::trunc(value);
+    if (!(whole >= minimum && whole <= maximum)) {
+        v.fault = DigitLineFault::OutOfRange;
+        return v;
+    }
+    v.value = static_cast<int>(whole);
+    return v;
+}
+
 DigitList ParseDigitList(Lines lines, int minimum, int maximum, const Separators& seps) {
     CleanLines(lines);
     DigitList list;
     for (const Text& line : lines) {
-        const bool marked = StartsWith(line, '!');
-        const std::string_view rest = std::string_view(line).substr(marked ? 1 : 0);
-        Extended value = 0;
-        if (!TryTextToNumber(rest, seps, value)) continue;
-        // Compared as a whole value, so 1e30 is out of range instead of
-        // wrapping round an int.
-        const Extended whole = std::trunc(value);
-        if (!(whole >= minimum && whole <= maximum)) continue;
-        list.items.push_back(std::to_string(static_cast<int>(whole)));
-        if (marked) list.defaultIndex = static_cast<int>(list.items.size()) - 1;
+        const DigitLineVerdict v = JudgeDigitLine(line, minimum, maximum, seps);
+        if (!v.Accepted()) continue;
+        list.items.push_back(std::to_string(v.value));
+        if (v.marked) list.defaultIndex = static_cast<int>(list.items.size()) - 1;
     }
     if (!list.items.empty() && list.defaultIndex < 0) list.defaultIndex = 0;
     return list;

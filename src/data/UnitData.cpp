@@ -5,24 +5,33 @@
 
 namespace quorvan {
 
+DimensionLineVerdict JudgeDimensionLine(std::string_view line) {
+    DimensionLineVerdict v;
+    v.name = Trim(ExtractField(line, ',', 1, 1));
+    if (StartsWith(v.name, '!')) {
+        v.marked = true;
+        v.name.erase(0, 1);  // not trimmed again: "! Mass" keeps its blank
+    }
+    if (v.IsSeparator()) {
+        if (GoesOnAfterComma(line)) v.warning = DimensionLineWarning::SeparatorCutAtComma;
+    } else {
+        Text file = Trim(ExtractField(line, ',', 2, 2));
+        if (file.empty()) file = v.name + ".txt";
+        v.file = UnquotePath(file);
+    }
+    return v;
+}
+
 DimensionList ParseDimensionList(Lines lines) {
     CleanLines(lines);
     DimensionList list;
     list.names.reserve(lines.size());
     list.files.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        Text name = Trim(ExtractField(lines[i], ',', 1, 1));
-        if (StartsWith(name, '!')) {
-            list.defaultIndex = static_cast<int>(i);
-            name.erase(0, 1);  // not trimmed again: "! Mass" keeps its blank
-        }
-        Text file;
-        if (!StartsWith(name, '-')) {
-            file = Trim(ExtractField(lines[i], ',', 2, 2));
-            if (file.empty()) file = name + ".txt";
-        }
-        list.names.push_back(std::move(name));
-        list.files.push_back(UnquotePath(file));
+        DimensionLineVerdict v = JudgeDimensionLine(lines[i]);
+        if (v.marked) list.defaultIndex = static_cast<int>(i);
+        list.names.push_back(std::move(v.name));
+        list.files.push_back(std::move(v.file));
     }
     if (!list.names.empty() && list.defaultIndex < 0) list.defaultIndex = 0;
     return list;

@@ -33,6 +33,22 @@ struct UnitTable {
     int defaultTo = -1;
 };
 
+// How one dimension line fares with the reader; the CLI's check reports what
+// is amiss. The reader takes every line, so there is no fault; a line may still
+// carry a `warning`: it reads, but not as its author most likely meant.
+enum class DimensionLineWarning {
+    None,
+    SeparatorCutAtComma,  // a separator's text goes on after a comma, which ends its name
+};
+struct DimensionLineVerdict {
+    Text name;            // as shown in the list, without the default mark
+    Text file;            // unit file relative to unitDataPath; empty for a separator entry
+    bool marked = false;  // the name began with the default mark "!"
+    DimensionLineWarning warning = DimensionLineWarning::None;
+    bool IsSeparator() const { return StartsWith(name, '-'); }
+};
+DimensionLineVerdict JudgeDimensionLine(std::string_view cleanedLine);
+
 // `lines` are the file's lines as read; both functions clean them first.
 DimensionList ParseDimensionList(Lines lines);
 UnitTable ParseUnitFile(Lines lines, const Separators& seps);

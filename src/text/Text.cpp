@@ -13,11 +13,26 @@ Text Trim(std::string_view s) {
     return Text(s.substr(b, e - b));
 }
 
+std::string_view TrimmedView(std::string_view s) {
+    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
 Text UpperAscii(std::string_view s) {
     Text r(s);
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return r;
+}
+
+bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != upper[i]) return false;
+    }
+    return true;
 }
 
 Text StripComment(std::string_view line) {
@@ -69,6 +84,17 @@ Text ExtractField(std::string_view line, char separator, int first, int last) {
     }
     if (!result.empty() && endsField(result.back())) result.pop_back();
     return result;
+}
+
+std::string_view FieldView(std::string_view line, char separator, int n) {
+    size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        const size_t at = line.find(separator, start);
+        if (at == std::string_view::npos) return {};
+        start = at + 1;
+    }
+    const size_t end = line.find(separator, start);
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 Text UnquotePath(std::string_view value) {

@@ -14,8 +14,14 @@ using Lines = std::vector<Text>;
 // Removes every byte of code 32 or less from both ends (a non-breaking space stays).
 Text Trim(std::string_view s);
 
+// Trim without a copy.
+std::string_view TrimmedView(std::string_view s);
+
 // Upper-cases the ASCII letters a..z only.
 Text UpperAscii(std::string_view s);
+
+// Whether UpperAscii(text) equals `upper`, without a copy.
+bool EqualsUpperAscii(std::string_view text, std::string_view upper);
 
 // The line without its comment (from the first ';'), trimmed.
 Text StripComment(std::string_view line);
@@ -27,6 +33,10 @@ void CleanLines(Lines& lines);
 // Fields first..last of the line (numbered from 1), untrimmed. A space
 // separator also splits at tabs and takes a run of blanks as one separator.
 Text ExtractField(std::string_view line, char separator, int first, int last);
+
+// ExtractField(line, separator, n, n) without a copy, for a separator other
+// than the space.
+std::string_view FieldView(std::string_view line, char separator, int n);
 
 // The value without a leading quote, a trailing quote and one trailing backslash.
 Text UnquotePath(std::string_view value);

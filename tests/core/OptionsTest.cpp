@@ -92,6 +92,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "viewer", "editor"}),
     [](const auto& info) { return info.param.name; });
 
+// The verdict that the reader and the CLI's check share: which option a line
+// names, why the reader ignores it, and what it sets.
+struct OptionVerdictCase {
+    const char* name;
+    std::string line;
+    OptionKey key;
+    OptionLineFault fault;
+    std::string keyText, valueText;  // as check quotes them
+    std::string sets;  // "on"/"off", the format letter, or the program; "" when ignored
+};
+class OptionLineVerdictTest : public testing::TestWithParam<OptionVerdictCase> {};
+TEST_P(OptionLineVerdictTest, NamesKeyFaultAndValue) {
+    const auto& c = GetParam();
+    const OptionLineVerdict v = JudgeOptionLine(c.line);
+    EXPECT_EQ(v.key, c.key);
+    EXPECT_EQ(v.fault, c.fault);
+    EXPECT_EQ(v.Applied(), c.fault == OptionLineFault::None);
+    EXPECT_EQ(v.keyText, c.keyText);
+    EXPECT_EQ(v.valueText, c.valueText);
+    std::string sets;
+    if (v.Applied()) {
+        switch (v.key) {
+        case OptionKey::None: break;
+        case OptionKey::AutoCalc:
+        case OptionKey::AutoFocus: sets = v.flag ? "on" : "off"; break;
+        case OptionKey::Format: sets = FormatModeLetter(v.format); break;
+        case OptionKey::FileViewer:
+        case OptionKey::FileEditor: sets = v.program; break;
+        }
+    }
+    EXPECT_EQ(sets, c.sets);
+}
+constexpr auto kApplied = OptionLineFault::None;
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OptionLineVerdictTest,
+    testing::Values(
+        OptionVerdictCase{"autoCalcOn", "AutoCalc = Y", OptionKey::AutoCalc, kApplied, "AutoCalc", "Y", "on"},
+        OptionVerdictCase{"autoFocusLowerY", "autofocus=y", OptionKey::AutoFocus, kApplied, "autofocus", "y", "on"},
+        OptionVerdictCase{"yesIsOff", "AutoCalc = yes", OptionKey::AutoCalc, kApplied, "AutoCalc", "yes", "off"},
+        OptionVerdictCase{"bareKeyIsOff", "AUTOCALC", OptionKey::AutoCalc, kApplied, "AUTOCALC", "", "off"},
+        OptionVerdictCase{"secondEqualsCutsValue", "AutoFocus = Y = N", OptionKey::AutoFocus, kApplied, "AutoFocus", "Y", "on"},
+        OptionVerdictCase{"formatLowerLetter", "Format = s", OptionKey::Format, kApplied, "Format", "s", "S"},
+        OptionVerdictCase{"formatGrouped", "FORMAT=G", OptionKey::Format, kApplied, "FORMAT", "G", "G"},
+        OptionVerdictCase{"formatWord", "Format = Auto", OptionKey::Format, OptionLineFault::FormatNotLetter, "Format", "Auto", ""},
+        OptionVerdictCase{"formatEmpty", "Format =", OptionKey::Format, OptionLineFault::FormatNotLetter, "Format", "", ""},
+        OptionVerdictCase{"formatOtherLetter", "Format = X = S", OptionKey::Format, OptionLineFault::FormatNotLetter, "Format", "X", ""},
+        OptionVerdictCase{"viewerCutAtEquals", "FileViewer = C:\\Tools\\view.exe /a=1", OptionKey::FileViewer, kApplied,
+                          "FileViewer", "C:\\Tools\\view.exe /a", "C:\\Tools\\view.exe /a"},
+        OptionVerdictCase{"editorUnquotedKeepsCase", "fileeditor = \"C:\\Program Files\\Ed.exe\"", OptionKey::FileEditor, kApplied,
+                          "fileeditor", "\"C:\\Program Files\\Ed.exe\"", "C:\\Program Files\\Ed.exe"},
+        OptionVerdictCase{"emptyViewer", "FileViewer =", OptionKey::FileViewer, OptionLineFault::EmptyProgram, "FileViewer", "", ""},
+        OptionVerdictCase{"bareEditorKey", "FileEditor", OptionKey::FileEditor, OptionLineFault::EmptyProgram, "FileEditor", "", ""},
+        // Not empty until the quotes are gone: the reader stores the empty program.
+        OptionVerdictCase{"quotesOnly", "FileEditor = \"\"", OptionKey::FileEditor, kApplied, "FileEditor", "\"\"", ""},
+        OptionVerdictCase{"unknownKey", "Colour = blue", OptionKey::None, OptionLineFault::UnknownKey, "Colour", "blue", ""},
+        OptionVerdictCase{"noKey", "= Y", OptionKey::None, OptionLineFault::UnknownKey, "", "Y", ""},
+        OptionVerdictCase{"blankInsideKey", "AUTO CALC = N", OptionKey::None, OptionLineFault::UnknownKey, "AUTO CALC", "N", ""},
+        OptionVerdictCase{"longerKey", "AutoCalcX = N", OptionKey::None, OptionLineFault::UnknownKey, "AutoCalcX", "N", ""},
+        // Only a..z are upper-cased; a byte above 127 is no blank and stays in the key.
+        OptionVerdictCase{"latin1Blank", "autocalc\xa0 = N", OptionKey::None, OptionLineFault::UnknownKey, "autocalc\xa0", "N", ""},
+        OptionVerdictCase{"dotlessI", "F\xc4\xb1leViewer = x", OptionKey::None, OptionLineFault::UnknownKey, "F\xc4\xb1leViewer", "x", ""}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(OptionsFile, ReadsFromTheDataFolderAndReportsAMissingFile) {
     TempDataFolder data;
     const DataPaths paths = data.paths();
@@ -142,6 +205,55 @@ INSTANTIATE_TEST_SUITE_P(
         DigitCase{"nothingAcceptable", {"20", "x"}, false, {}, -1},
         DigitCase{"digitsRefuseZeroAndOne", {"!0", "1", "1.9", "2", "18", "19"}, true, {"2", "18"}, 0},
         DigitCase{"digitsMarked", {"4", "!8", "12"}, true, {"4", "8", "12"}, 1}),
+    [](const auto& info) { return info.param.name; });
+
+// The verdict that the reader and the CLI's check share: why a line is
+// skipped, and the whole number it adds.
+struct DigitVerdictCase {
+    const char* name;
+    std::string line;
+    bool digitsList;  // the 2..18 list instead of 0..18
+    DigitLineFault fault;
+    bool marked;
+    int value;          // when accepted
+    std::string entry;  // the text after the mark
+};
+class DigitLineVerdictTest : public testing::TestWithParam<DigitVerdictCase> {};
+TEST_P(DigitLineVerdictTest, NamesFaultMarkAndValue) {
+    const auto& c = GetParam();
+    const DigitLineVerdict v = c.digitsList ? JudgeDigitLine(c.line, kDigitsMin, kDigitsMax, kPoint)
+                                            : JudgeDigitLine(c.line, kDecimalsMin, kDecimalsMax, kPoint);
+    EXPECT_EQ(v.fault, c.fault);
+    EXPECT_EQ(v.Accepted(), c.fault == DigitLineFault::None);
+    EXPECT_EQ(v.marked, c.marked);
+    EXPECT_EQ(v.entry, c.entry);
+    if (v.Accepted()) EXPECT_EQ(v.value, c.value);
+}
+constexpr auto kTaken = DigitLineFault::None, kNoNumber = DigitLineFault::NotNumber, kOutside = DigitLineFault::OutOfRange;
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DigitLineVerdictTest,
+    testing::Values(
+        DigitVerdictCase{"plain", "3", false, kTaken, false, 3, "3"},
+        DigitVerdictCase{"marked", "!3", false, kTaken, true, 3, "3"},
+        DigitVerdictCase{"blankAfterMark", "! 6", false, kTaken, true, 6, " 6"},
+        DigitVerdictCase{"truncatedDown", "3.7", false, kTaken, false, 3, "3.7"},
+        DigitVerdictCase{"negativeFractionIsZero", "-0.5", false, kTaken, false, 0, "-0.5"},
+        DigitVerdictCase{"justBelowTheTop", "18.99", false, kTaken, false, 18, "18.99"},
+        DigitVerdictCase{"exponent", "1e1", false, kTaken, false, 10, "1e1"},
+        DigitVerdictCase{"leadingZeroAndSign", "+07", false, kTaken, false, 7, "+07"},
+        DigitVerdictCase{"bareMark", "!", false, kNoNumber, true, 0, ""},
+        DigitVerdictCase{"secondMarkIsText", "!!3", false, kNoNumber, true, 0, "!3"},
+        DigitVerdictCase{"markNotFirst", "5!", false, kNoNumber, false, 0, "5!"},
+        DigitVerdictCase{"word", "abc", false, kNoNumber, false, 0, "abc"},
+        DigitVerdictCase{"otherDecimalSeparator", "1,5", false, kNoNumber, false, 0, "1,5"},
+        DigitVerdictCase{"aboveRange", "19", false, kOutside, false, 0, "19"},
+        DigitVerdictCase{"belowRange", "-1", false, kOutside, false, 0, "-1"},
+        DigitVerdictCase{"markedOutOfRange", "!19", false, kOutside, true, 0, "19"},
+        DigitVerdictCase{"hugeIsOutsideNotWrapped", "1e30", false, kOutside, false, 0, "1e30"},
+        DigitVerdictCase{"beyondInt", "4294967298", false, kOutside, false, 0, "4294967298"},
+        DigitVerdictCase{"digitsRefuseOne", "1.9", true, kOutside, false, 0, "1.9"},
+        DigitVerdictCase{"digitsTakeTwo", "!2", true, kTaken, true, 2, "2"},
+        DigitVerdictCase{"digitsTakeEighteen", "18", true, kTaken, false, 18, "18"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DigitList, FollowsTheDecimalSeparator) {

@@ -10,9 +10,17 @@ TEST(Trim, RemovesControlsAndBlanksButKeepsHighBytes) {
     EXPECT_EQ(Trim("\xa0x\xa0"), "\xa0x\xa0");          // Latin-1 non-breaking space
     EXPECT_EQ(Trim("\xc2\xa0x\xc2\xa0"), "\xc2\xa0x\xc2\xa0");  // UTF-8 one
     EXPECT_EQ(Trim("   "), "");
+    for (const char* s : {" \t\r\n\x01 a b \x1f", "\xa0x\xa0", "   ", "", "x"}) EXPECT_EQ(TrimmedView(s), Trim(s)) << s;
 }
 
-TEST(UpperAscii, ChangesOnlyAsciiLetters) { EXPECT_EQ(UpperAscii("autoCalc \xe9\xe0 z{"), "AUTOCALC \xe9\xe0 Z{"); }
+TEST(UpperAscii, ChangesOnlyAsciiLetters) {
+    EXPECT_EQ(UpperAscii("autoCalc \xe9\xe0 z{"), "AUTOCALC \xe9\xe0 Z{");
+    EXPECT_TRUE(EqualsUpperAscii("autoCalc \xe9 z{", "AUTOCALC \xe9 Z{"));
+    EXPECT_TRUE(EqualsUpperAscii("", ""));
+    EXPECT_FALSE(EqualsUpperAscii("autocalc", "AUTOCALC "));
+    EXPECT_FALSE(EqualsUpperAscii("\xe9", "\xc9"));  // a Latin-1 letter keeps its case
+    EXPECT_FALSE(EqualsUpperAscii("AUTOCALC", "autocalc"));
+}
 
 struct StripCase {
     const char* line;
@@ -51,6 +59,7 @@ class ExtractFieldTest : public testing::TestWithParam<FieldCase> {};
 TEST_P(ExtractFieldTest, Extracts) {
     const auto& c = GetParam();
     EXPECT_EQ(ExtractField(c.line, c.sep, c.first, c.last), c.expected);
+    if (c.sep != ' ' && c.first == c.last && c.first >= 1) EXPECT_EQ(FieldView(c.line, c.sep, c.first), c.expected);
 }
 INSTANTIATE_TEST_SUITE_P(
     Lines, ExtractFieldTest,

@@ -42,6 +42,44 @@ INSTANTIATE_TEST_SUITE_P(
                     DimensionCase{"commentCut", "Time ; seconds", "Time", "Time.txt", false}),
     [](const auto& info) { return info.param.name; });
 
+// The verdict that the reader and the CLI's check share: the entry a line
+// gives, its mark, and what is amiss with it (no dimension line is skipped).
+struct DimensionVerdictCase {
+    const char* name;
+    std::string line;
+    std::string entry, file;
+    bool marked;
+    DimensionLineWarning warning;
+};
+class DimensionLineVerdictTest : public testing::TestWithParam<DimensionVerdictCase> {};
+TEST_P(DimensionLineVerdictTest, GivesEntryMarkAndWarning) {
+    const auto& c = GetParam();
+    const DimensionLineVerdict v = JudgeDimensionLine(c.line);
+    EXPECT_EQ(v.name, c.entry);
+    EXPECT_EQ(v.file, c.file);
+    EXPECT_EQ(v.marked, c.marked);
+    EXPECT_EQ(v.warning, c.warning);
+    EXPECT_EQ(v.IsSeparator(), c.file.empty() && StartsWith(c.entry, '-'));
+}
+constexpr auto kDimCut = DimensionLineWarning::SeparatorCutAtComma;
+constexpr auto kDimClean = DimensionLineWarning::None;
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DimensionLineVerdictTest,
+    testing::Values(
+        DimensionVerdictCase{"plain", "Length", "Length", "Length.txt", false, kDimClean},
+        DimensionVerdictCase{"markedWithFile", "!Length, len.txt", "Length", "len.txt", true, kDimClean},
+        DimensionVerdictCase{"quotedFile", "Area, 'Area units.txt'", "Area", "Area units.txt", false, kDimClean},
+        DimensionVerdictCase{"blankAfterMarkStays", "! Mass", " Mass", " Mass.txt", true, kDimClean},
+        DimensionVerdictCase{"emptySecondFieldThirdIgnored", "Speed, , x", "Speed", "Speed.txt", false, kDimClean},
+        DimensionVerdictCase{"secondMarkIsPartOfTheName", "!!Time", "!Time", "!Time.txt", true, kDimClean},
+        DimensionVerdictCase{"separator", "---------", "---------", "", false, kDimClean},
+        DimensionVerdictCase{"markedSeparatorDropsItsFile", "!----, x.txt", "----", "", true, kDimCut},
+        DimensionVerdictCase{"separatorCutAtComma", "--- Mechanics, heat ---", "--- Mechanics", "", false, kDimCut},
+        DimensionVerdictCase{"minusNameIsACutSeparator", "-40 degrees, Cold.txt", "-40 degrees", "", false, kDimCut},
+        DimensionVerdictCase{"separatorOnlyEmptyFieldsAfter", "---- a, ,,", "---- a", "", false, kDimClean},
+        DimensionVerdictCase{"blankMarkedSeparatorIsNoSeparator", "! ---", " ---", " ---.txt", true, kDimClean}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(DimensionList, LastMarkWinsAndEmptyListHasNoDefault) {
     EXPECT_EQ(ParseDimensionList({"!A", "B", "!C", "D"}).defaultIndex, 2);
     const DimensionList empty = ParseDimensionList({"", "; only comments", "   "});
