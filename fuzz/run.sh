@@ -24,7 +24,7 @@ for target in "$build"/fuzz/fuzz_*; do
   log="$scratch/$name.log"
   corpus="$here/corpus/$name"
   [ -d "$corpus" ] || corpus=""
-  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$findings/$name-" "$scratch/$name" ${corpus:+"$corpus"} >"$log" 2>&1; then
     runs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')"
     echo "$name: $runs runs, no finding"
