@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Version.h"
+#include "cli/Aliases.h"
 #include "cli/Check.h"
 #include "cli/UnitLookup.h"
 #include "convert/Calculate.h"
@@ -119,11 +120,32 @@ std::string WholeNumberInRange(const std::string& option, const std::string& val
     return std::to_string(std::stoi(value));
 }
 
-int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std::ostream& out) {
+// The text the result box shows for one reading, or the error it raises.
+struct ReadingResult {
+    bool shown = false;
+    std::string text;  // the result, or the error's message
+};
+
+ReadingResult ConvertReading(const Reading& r, const CalculationRequest& base, const Separators& seps) {
+    CalculationRequest req = base;
+    req.from = r.dimension->table.units[r.from];
+    req.to = r.dimension->table.units[r.to];
+    const CalculationOutcome outcome = ComputeCalculation(req, seps);
+    switch (outcome.stage) {
+        case CalculationStage::Shown: return {true, outcome.display.text};
+        case CalculationStage::InputRejected:
+            throw Error("'" + base.input + "' is not a number (decimal separator '" + seps.decimal + "')");
+        case CalculationStage::Faulted: return {false, outcome.display.fault};
+        case CalculationStage::StoppedAtGuard: break;
+    }
+    throw Error("no real unit selected");
+}
+
+int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std::ostream& out, std::ostream& err) {
     if (p.positional.size() != 4) throw UsageError("convert needs VALUE FROM TO");
     const std::string& value = p.positional[1];
     const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"));
-    const Resolved r = ResolveUnits(dims, p.positional[2], p.positional[3]);
+    const std::vector<Reading> readings = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
 
     const Options options = LoadOptionsFile(paths, DefaultOptions());
     FormatMode mode = options.startFormat;
@@ -154,21 +176,27 @@ int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std
     req.mode = mode;
     req.precisionEntry = entry;
     req.input = value;
-    req.from = r.dimension->table.units[r.from];
-    req.to = r.dimension->table.units[r.to];
-    const CalculationOutcome outcome = ComputeCalculation(req, seps);
-    switch (outcome.stage) {
-        case CalculationStage::Shown:
-            out << outcome.display.text << '\n';
-            return kOk;
-        case CalculationStage::InputRejected:
-            throw Error("'" + value + "' is not a number (decimal separator '" + seps.decimal + "')");
-        case CalculationStage::Faulted:
-            throw Error(outcome.display.fault);
-        case CalculationStage::StoppedAtGuard:
-            break;
+    std::vector<ReadingResult> results;
+    for (const Reading& r : readings) results.push_back(ConvertReading(r, req, seps));
+
+    // Several readings that all show the same text are one answer: the
+    // question had only one (12 in to cm is 30.48 in Length and Typography).
+    bool same = true;
+    for (const ReadingResult& r : results) same = same && r.shown == results[0].shown && r.text == results[0].text;
+    if (same) {
+        if (!results[0].shown) throw Error(results[0].text);
+        out << results[0].text << '\n';
+        return kOk;
     }
-    throw Error("no real unit selected");
+    err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3]
+        << "' has readings with different results; choose one with --dimension or a fuller unit name:\n";
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const Reading& r = readings[i];
+        err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
+            << Trim(r.dimension->table.units[r.to].name) << ": " << (results[i].shown ? "" : "error: ") << results[i].text
+            << '\n';
+    }
+    return kUsage;
 }
 
 int List(const Parsed& p, const DataPaths& paths, const Separators& seps, std::ostream& out) {
@@ -215,7 +243,7 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         const DataPaths paths = Option(p, "data") ? DataPathsForFolder(*Option(p, "data")) : MakeDataPaths(env.programPath);
         if (p.positional.empty()) throw UsageError("no command given");
         const std::string& command = p.positional[0];
-        if (command == "convert") return Convert(p, paths, seps, out);
+        if (command == "convert") return Convert(p, paths, seps, out, err);
         if (command == "list") return List(p, paths, seps, out);
         if (command == "check") {
             if (p.positional.size() != 1) throw UsageError("check takes no arguments");

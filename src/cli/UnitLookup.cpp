@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "convert/Calculate.h"
+#include "text/Text.h"
 
 namespace quorvan::cli {
 
@@ -73,22 +74,52 @@ NameParts SplitName(const std::string& name) {
     return p;
 }
 
-Match MatchUnit(const UnitTable& table, const std::string& name) {
+std::vector<std::string> SymbolsOf(const std::string& name) {
+    std::vector<std::string> symbols;
+    const std::string whole = SplitName(Trim(name)).symbol;
+    if (whole.empty()) return symbols;
+    symbols.push_back(WithoutBlanks(whole));
+    for (size_t start = 0;;) {
+        const size_t cut = whole.find(" / ", start);
+        const std::string part = WithoutBlanks(whole.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        if (cut == std::string::npos && start == 0) break;  // no " / ": the whole is the only symbol
+        if (!part.empty()) symbols.push_back(part);
+        if (cut == std::string::npos) break;
+        start = cut + 3;
+    }
+    return symbols;
+}
+
+std::vector<const Alias*> AliasesFor(const std::vector<Alias>& aliases, const std::string& dimension) {
+    std::vector<const Alias*> result;
+    const std::string key = UpperAscii(Trim(dimension));
+    for (const Alias& a : aliases)
+        if (a.dimension.empty() || UpperAscii(a.dimension) == key) result.push_back(&a);
+    return result;
+}
+
+Match MatchUnit(const UnitTable& table, const std::string& name, const std::vector<const Alias*>& aliases) {
     Match m;
     const std::string key = UpperAscii(name);
-    for (int tier = 0; tier < 6 && m.units.empty(); ++tier) {
+    const std::string bare = WithoutBlanks(name);
+    std::vector<std::string> aliasedUnits;
+    for (const Alias* a : aliases)
+        if (WithoutBlanks(a->name) == bare) aliasedUnits.push_back(a->unit);
+    for (int tier = kExactName; tier <= kPrefix && m.units.empty(); ++tier) {
         for (size_t i = 0; i < table.units.size(); ++i) {
             const Unit& u = table.units[i];
             if (!IsRealUnitName(u.name)) continue;
             const std::string un = Trim(u.name);
-            const NameParts parts = SplitName(un);
             bool hit = false;
             switch (tier) {
-                case 0: hit = un == name; break;
-                case 1: hit = UpperAscii(un) == key; break;
-                case 2: hit = !parts.symbol.empty() && parts.symbol == name; break;
-                case 3: hit = UpperAscii(parts.base) == key; break;
-                case 4: hit = !parts.symbol.empty() && UpperAscii(parts.symbol) == key; break;
+                case kExactName: hit = un == name; break;
+                case kSymbol: {
+                    for (const std::string& s : SymbolsOf(un)) hit = hit || (!bare.empty() && s == bare);
+                    for (const std::string& unit : aliasedUnits) hit = hit || unit == un;
+                    break;
+                }
+                case kNameIgnoringCase: hit = UpperAscii(un) == key; break;
+                case kBaseIgnoringCase: hit = UpperAscii(SplitName(un).base) == key; break;
                 default: hit = UpperAscii(un).rfind(key, 0) == 0; break;
             }
             if (hit) m.units.push_back(i);
@@ -117,35 +148,38 @@ std::string Closest(const std::vector<Dimension>& dims, const std::string& name)
     return list;
 }
 
-Resolved ResolveUnits(const std::vector<Dimension>& dims, const std::string& from, const std::string& to) {
-    // The best dimension is the one where both names match at the lowest tiers.
+std::vector<Reading> FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
+                                  const std::vector<Alias>& aliases) {
+    // Across dimensions the pair that matches best wins. A name matched
+    // ignoring case weighs less than a symbol here, as it always has, so that
+    // a pair found before symbols came first is still found the same way.
+    constexpr int kWeight[] = {0, 2, 1, 3, 5};
     int bestScore = 1 << 30;
-    std::vector<Resolved> best;
+    std::vector<Reading> best;
     std::vector<std::string> ambiguousNotes;
     for (const auto& d : dims) {
-        const Match f = MatchUnit(d.table, from), t = MatchUnit(d.table, to);
+        const std::vector<const Alias*> dimAliases = AliasesFor(aliases, d.name);
+        const Match f = MatchUnit(d.table, from, dimAliases), t = MatchUnit(d.table, to, dimAliases);
         if (f.units.empty() || t.units.empty()) continue;
-        if (f.units.size() > 1 || t.units.size() > 1) {
-            const Match& amb = f.units.size() > 1 ? f : t;
+        // A prefix is a guess only when it is unique.
+        const bool fPrefix = f.tier == kPrefix && f.units.size() > 1, tPrefix = t.tier == kPrefix && t.units.size() > 1;
+        if (fPrefix || tPrefix) {
+            const Match& amb = fPrefix ? f : t;
             std::string names;
             for (size_t i = 0; i < amb.units.size() && i < 8; ++i) names += (i ? ", " : "") + Trim(d.table.units[amb.units[i]].name);
             ambiguousNotes.push_back(d.name + ": " + names);
             continue;
         }
-        const int score = f.tier + t.tier;
+        const int score = kWeight[f.tier] + kWeight[t.tier];
         if (score < bestScore) {
             bestScore = score;
             best.clear();
         }
-        if (score == bestScore) best.push_back({&d, f.units[0], t.units[0]});
+        if (score == bestScore)
+            for (const size_t fu : f.units)
+                for (const size_t tu : t.units) best.push_back({&d, fu, tu});
     }
-    if (best.size() == 1) return best[0];
-    if (best.size() > 1) {
-        std::string names;
-        for (const auto& r : best) names += (names.empty() ? "" : ", ") + r.dimension->name;
-        throw NameError("'" + from + "' and '" + to + "' exist in several dimensions (" + names +
-                        "); choose one with --dimension");
-    }
+    if (!best.empty()) return best;
     if (!ambiguousNotes.empty()) {
         std::string notes;
         for (const auto& n : ambiguousNotes) notes += "\n  " + n;
@@ -153,7 +187,7 @@ Resolved ResolveUnits(const std::vector<Dimension>& dims, const std::string& fro
     }
     for (const std::string& name : {from, to}) {
         bool found = false;
-        for (const auto& d : dims) found = found || !MatchUnit(d.table, name).units.empty();
+        for (const auto& d : dims) found = found || !MatchUnit(d.table, name, AliasesFor(aliases, d.name)).units.empty();
         if (!found) throw NameError("unknown unit '" + name + "'; closest: " + Closest(dims, name));
     }
     throw NameError("no dimension holds both '" + from + "' and '" + to + "'");

@@ -1,11 +1,12 @@
-// How quorvan-cli finds the units that a user names: by full name, symbol or
-// prefix, in one dimension or across all of them.
+// How quorvan-cli finds the units that a user names: by full name, symbol,
+// alias or prefix, in one dimension or across all of them.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/Aliases.h"
 #include "data/DataFolder.h"
 #include "data/UnitData.h"
 #include "text/Error.h"
@@ -36,25 +37,45 @@ struct NameParts {
 };
 NameParts SplitName(const std::string& name);
 
-// Lower tiers win: 0 exact name, 1 name ignoring case, 2 exact symbol,
-// 3 name without its symbol ignoring case, 4 symbol ignoring case,
-// 5 prefix ignoring case; -1 none. Units are the indices of the real units
-// found at the winning tier.
+// The steps of the lookup, strongest first; the first step that finds any
+// unit decides. Symbols and aliases keep their case: SI prefixes differ only
+// by case ("mPa" is not "MPa"), so lower-case spellings come from aliases.
+enum MatchTier {
+    kExactName = 0,
+    kSymbol = 1,             // a symbol (SymbolsOf) or an alias, blanks not counted
+    kNameIgnoringCase = 2,
+    kBaseIgnoringCase = 3,   // the name without its parenthesised part
+    kPrefix = 4,             // of the full name, ignoring case
+};
+// Units are the indices of the real units found at the winning tier; -1 none.
 struct Match {
     int tier = -1;
     std::vector<size_t> units;
 };
-Match MatchUnit(const UnitTable& table, const std::string& name);
+// The aliases that count in this table (see AliasesFor).
+Match MatchUnit(const UnitTable& table, const std::string& name, const std::vector<const Alias*>& aliases = {});
+
+// The symbols of a name, without blanks: the whole text in its parentheses
+// and each part of it split at " / " ("pt DTP" and "PostScript" in
+// "Point (pt DTP / PostScript)").
+std::vector<std::string> SymbolsOf(const std::string& name);
+
+// The aliases that count in the named dimension.
+std::vector<const Alias*> AliasesFor(const std::vector<Alias>& aliases, const std::string& dimension);
 
 // Up to five unit names closest to `name`, each with its dimension, for a hint.
 std::string Closest(const std::vector<Dimension>& dims, const std::string& name);
 
-struct Resolved {
+// One way to read FROM and TO: a dimension and a unit for each name.
+struct Reading {
     const Dimension* dimension = nullptr;
     size_t from = 0, to = 0;
 };
-// The one dimension where both names match best; NameError when a name is
-// unknown or ambiguous, or when several dimensions fit equally.
-Resolved ResolveUnits(const std::vector<Dimension>& dims, const std::string& from, const std::string& to);
+// Every reading at the best fit: the dimensions where both names match at the
+// strongest steps, and in each every pair of units that a name fits equally
+// ("cup" fits five cups). NameError when a name is unknown, when a prefix
+// fits several units, or when no dimension holds both names.
+std::vector<Reading> FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
+                                  const std::vector<Alias>& aliases = {});
 
 }  // namespace quorvan::cli

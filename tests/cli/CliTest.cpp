@@ -75,8 +75,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"uniquePrefix", {"1", "kilo", "metre"}, "1000\n"},
                     ConvertCase{"symbolInParentheses", {"1", "km", "metre"}, "1000\n"},
                     ConvertCase{"nameWithoutSymbol", {"1", "KILOMETRE", "metre"}, "1000\n"},
-                    ConvertCase{"dimensionChosen", {"10", "point", "pica", "--dimension", "Typography"}, "1\n"}),
+                    ConvertCase{"dimensionChosen", {"10", "point", "pica", "--dimension", "Typography"}, "1\n"},
+                    ConvertCase{"sameResultInTwoDimensions", {"1", "point", "point"}, "1\n"}),
     [](const auto& info) { return info.param.name; });
+
+// Readings with different results: no answer on stdout, each reading with its
+// result on stderr, exit 2; --dimension then picks one.
+TEST(Cli, ListsReadingsThatDiffer) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("UnitData/Typography.txt", "<point, 1\r\n>pica, 1E-1\r\nfoot, 2E-1\r\n");
+    Result r = RunCli(data, {"convert", "1", "foot", "point"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "quorvan-cli: 'foot' to 'point' has readings with different results; choose one with --dimension or a "
+              "fuller unit name:\n  Length: foot -> point: 864\n  Typography: foot -> point: 5\n");
+    r = RunCli(data, {"convert", "1", "foot", "point", "--dimension", "typography"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "5\n");
+}
 
 TEST(Cli, CommaLocaleAndForcedC) {
     TempDataFolder data;
@@ -103,8 +121,7 @@ TEST_P(CliErrors, ReportOnStandardError) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliErrors,
-    testing::Values(ErrorCase{"ambiguousInTwoDimensions", {"convert", "1", "point", "point"}, 2, "several dimensions"},
-                    ErrorCase{"ambiguousPrefix", {"convert", "1", "f", "metre", "--dimension", "Temperature"}, 2, "unknown unit"},
+    testing::Values(ErrorCase{"ambiguousPrefix", {"convert", "1", "f", "metre", "--dimension", "Temperature"}, 2, "unknown unit"},
                     ErrorCase{"unknownWithCandidates", {"convert", "1", "feet", "metre"}, 2, "closest: foot (Length)"},
                     ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "Floating point division by zero"},
                     ErrorCase{"notANumber", {"convert", "abc", "metre", "foot"}, 1, "'abc' is not a number"},

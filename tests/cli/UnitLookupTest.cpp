@@ -1,5 +1,5 @@
-// How the CLI finds the units a user names: the tiers of one table, and the
-// choice of a dimension among several.
+// How the CLI finds the units a user names: the tiers of one table, symbols,
+// aliases, and the readings across dimensions.
 #include <gtest/gtest.h>
 
 #include "cli/UnitLookup.h"
@@ -45,29 +45,107 @@ TEST_P(MatchUnitTest, FindsAtTheStrongestTier) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Rows, MatchUnitTest,
-    testing::Values(MatchRow{"exactName", "Metre (m)", 0, {0}},
-                    MatchRow{"exactBeatsCaseless", "metre", 0, {3}},
-                    MatchRow{"nameIgnoringCase", "MILE (MI)", 1, {2}},
-                    MatchRow{"exactSymbol", "mm", 2, {1}},
-                    MatchRow{"baseIgnoringCase", "FOOT", 3, {5}},
-                    MatchRow{"symbolIgnoringCase", "FT", 4, {5}},
-                    MatchRow{"prefixFindsAll", "mil", 5, {1, 2}},
+    testing::Values(MatchRow{"exactName", "Metre (m)", kExactName, {0}},
+                    MatchRow{"exactBeatsCaseless", "metre", kExactName, {3}},
+                    MatchRow{"nameIgnoringCase", "MILE (MI)", kNameIgnoringCase, {2}},
+                    MatchRow{"exactSymbol", "mm", kSymbol, {1}},
+                    MatchRow{"baseIgnoringCase", "FOOT", kBaseIgnoringCase, {5}},
+                    MatchRow{"symbolKeepsItsCase", "FT", -1, {}},
+                    MatchRow{"symbolOfOtherCaseIsNoPrefix", "MM", -1, {}},
+                    MatchRow{"prefixFindsAll", "mil", kPrefix, {1, 2}},
                     MatchRow{"separatorIsNoUnit", "--- Imperial ---", -1, {}},
                     MatchRow{"unknown", "parsec", -1, {}}),
     [](const testing::TestParamInfo<MatchRow>& info) { return std::string(info.param.label); });
 
-TEST(ResolveUnits, PicksTheDimensionWhereBothNamesMatchBest) {
+// Symbols split at " / ", blanks inside them, aliases beside them.
+const UnitTable kMixed = Table({"Point (pt DTP / PostScript), 1", "Litres per 100 km (L/100 km), 1", "Pascal (Pa), 1",
+                                "Megapascal (MPa), 1E-6", "PA, 2", "Cup (metric), 4", "Cup (Japan), 5",
+                                "Millilitre (mL), 1000", "Megalitre (ML), 1E-9", "Newton metre (N m), 1"});
+const std::vector<Alias> kAliases = ParseAliases({"pt = Point (pt DTP / PostScript)", "ml = Millilitre (mL)",
+                                                  "cups = Cup (metric)", "cups = Cup (Japan), Cooking",
+                                                  "Pa = Megapascal (MPa), Elsewhere", "N m = Pascal (Pa)"});
+struct MixedRow {
+    const char* label;
+    const char* query;
+    int tier;
+    std::vector<size_t> units;
+};
+class MatchMixedTest : public testing::TestWithParam<MixedRow> {};
+TEST_P(MatchMixedTest, FindsAtTheStrongestTier) {
+    const Match m = MatchUnit(kMixed, GetParam().query, AliasesFor(kAliases, "Cooking"));
+    EXPECT_EQ(m.tier, GetParam().tier);
+    EXPECT_EQ(m.units, GetParam().units);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MatchMixedTest,
+    testing::Values(MixedRow{"symbolPart", "PostScript", kSymbol, {0}},
+                    MixedRow{"partWithBlank", "ptDTP", kSymbol, {0}},
+                    MixedRow{"wholeSymbol", "pt DTP / PostScript", kSymbol, {0}},
+                    MixedRow{"blanksInsideNotSignificant", "L/100km", kSymbol, {1}},
+                    MixedRow{"alias", "pt", kSymbol, {0}},
+                    MixedRow{"symbolBeatsNameIgnoringCase", "Pa", kSymbol, {2}},
+                    MixedRow{"caseOfSymbolKept", "mPa", -1, {}},
+                    MixedRow{"neitherLowerNorUpper", "mw", -1, {}},
+                    MixedRow{"aliasAddsToSymbol", "N m", kSymbol, {2, 9}},
+                    MixedRow{"aliasInItsDimensionOnly", "cups", kSymbol, {5, 6}},
+                    MixedRow{"aliasKeepsCase", "ML", kSymbol, {8}},
+                    MixedRow{"lowerCaseAlias", "ml", kSymbol, {7}},
+                    MixedRow{"equalFit", "CUP", kBaseIgnoringCase, {5, 6}}),
+    [](const testing::TestParamInfo<MixedRow>& info) { return std::string(info.param.label); });
+
+TEST(SymbolsOf, WholeAndParts) {
+    EXPECT_EQ(SymbolsOf("Point (pt DTP / PostScript)"), (std::vector<std::string>{"ptDTP/PostScript", "ptDTP", "PostScript"}));
+    EXPECT_EQ(SymbolsOf("Litres per 100 km (L/100 km)"), (std::vector<std::string>{"L/100km"}));
+    EXPECT_EQ(SymbolsOf("Foot"), (std::vector<std::string>{}));
+}
+
+TEST(ParseAliases, ReadsGoodLinesAndTellsBadOnes) {
+    std::vector<AliasLineProblem> problems;
+    const std::vector<Alias> a = ParseAliases({"; comment", "feet = Foot (ft) ; plural", "", "degF=Fahrenheit (°F),Temperature",
+                                               "no equals sign", " = Foot (ft)", "x =  ; nothing"},
+                                              &problems);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].name, "feet");
+    EXPECT_EQ(a[0].unit, "Foot (ft)");
+    EXPECT_EQ(a[0].dimension, "");
+    EXPECT_EQ(a[0].line, 2u);
+    EXPECT_EQ(a[1].name, "degF");
+    EXPECT_EQ(a[1].unit, "Fahrenheit (°F)");
+    EXPECT_EQ(a[1].dimension, "Temperature");
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].line, 5u);
+    EXPECT_EQ(problems[0].reason, "line is skipped: no '=' between alias and unit name");
+    EXPECT_EQ(problems[1].line, 6u);
+    EXPECT_EQ(problems[2].line, 7u);
+}
+
+TEST(FindReadings, PicksTheDimensionWhereBothNamesMatchBest) {
     const std::vector<Dimension> dims = {
         {"Length", kLength},
         {"Typography", Table({"Point (pt), 1", "Millimetre (mm), 0.3528", "Metre (m), 3.528E-4"})},
     };
-    const Resolved r = ResolveUnits(dims, "Mile (mi)", "mm");
-    ASSERT_NE(r.dimension, nullptr);
-    EXPECT_EQ(r.dimension->name, "Length");
-    EXPECT_EQ(r.from, 2u);
-    EXPECT_EQ(r.to, 1u);
-    const Resolved typo = ResolveUnits(dims, "pt", "mm");
-    EXPECT_EQ(typo.dimension->name, "Typography");
+    std::vector<Reading> r = FindReadings(dims, "Mile (mi)", "mm");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].dimension->name, "Length");
+    EXPECT_EQ(r[0].from, 2u);
+    EXPECT_EQ(r[0].to, 1u);
+    r = FindReadings(dims, "pt", "mm");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].dimension->name, "Typography");
+    // Equally good in both: both readings, for the caller to compare.
+    r = FindReadings(dims, "mm", "Millimetre (mm)");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].dimension->name, "Length");
+    EXPECT_EQ(r[1].dimension->name, "Typography");
+}
+
+TEST(FindReadings, EveryUnitANameFitsEquallyIsAReading) {
+    const std::vector<Dimension> dims = {{"Cooking", kMixed}};
+    const std::vector<Reading> r = FindReadings(dims, "cup", "ml", kAliases);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].from, 5u);
+    EXPECT_EQ(r[1].from, 6u);
+    EXPECT_EQ(r[0].to, 7u);
 }
 
 struct FailureRow {
@@ -76,24 +154,22 @@ struct FailureRow {
     const char* to;
     const char* message;
 };
-class ResolveFailureTest : public testing::TestWithParam<FailureRow> {};
-TEST_P(ResolveFailureTest, RaisesNameError) {
+class FindReadingsFailureTest : public testing::TestWithParam<FailureRow> {};
+TEST_P(FindReadingsFailureTest, RaisesNameError) {
     const std::vector<Dimension> dims = {
         {"Length", kLength},
         {"Typography", Table({"Point (pt), 1", "Millimetre (mm), 0.3528"})},
     };
     try {
-        ResolveUnits(dims, GetParam().from, GetParam().to);
+        FindReadings(dims, GetParam().from, GetParam().to);
         FAIL() << "no error";
     } catch (const NameError& e) {
         EXPECT_EQ(std::string(e.what()), GetParam().message);
     }
 }
 INSTANTIATE_TEST_SUITE_P(
-    Rows, ResolveFailureTest,
+    Rows, FindReadingsFailureTest,
     testing::Values(
-        FailureRow{"sameTiersInTwoDimensions", "mm", "Millimetre (mm)",
-                   "'mm' and 'Millimetre (mm)' exist in several dimensions (Length, Typography); choose one with --dimension"},
         FailureRow{"ambiguousPrefix", "mil", "ft", "ambiguous unit name; candidates:\n  Length: Millimetre (mm), Mile (mi)"},
         FailureRow{"unknownWithHint", "Poin", "furlong",
                    "unknown unit 'furlong'; closest: Foot (ft) (Length), Mile (mi) (Length), Point (pt) (Typography), "

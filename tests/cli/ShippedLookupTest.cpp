@@ -1,0 +1,119 @@
+// The lookup over the shipped library: every unit is still found by its full
+// name and by its symbol, with the result it gave before symbols, aliases and
+// readings came in. The lookup as it stood then is kept here as the reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "cli/UnitLookup.h"
+#include "convert/Calculate.h"
+
+namespace quorvan::cli {
+namespace {
+
+// Before: 0 exact name, 1 name ignoring case, 2 exact symbol, 3 name without
+// its symbol ignoring case, 4 symbol ignoring case, 5 prefix; the dimension
+// where both names matched at the lowest sum of tiers, when it was the only one.
+constexpr int kFoldedSymbol = 4;
+Match LegacyMatch(const UnitTable& table, const std::string& name) {
+    Match m;
+    const std::string key = UpperAscii(name);
+    for (int tier = 0; tier < 6 && m.units.empty(); ++tier) {
+        for (size_t i = 0; i < table.units.size(); ++i) {
+            const std::string un = Trim(table.units[i].name);
+            if (!IsRealUnitName(un)) continue;
+            const NameParts parts = SplitName(un);
+            bool hit = false;
+            switch (tier) {
+                case 0: hit = un == name; break;
+                case 1: hit = UpperAscii(un) == key; break;
+                case 2: hit = !parts.symbol.empty() && parts.symbol == name; break;
+                case 3: hit = UpperAscii(parts.base) == key; break;
+                case 4: hit = !parts.symbol.empty() && UpperAscii(parts.symbol) == key; break;
+                default: hit = UpperAscii(un).rfind(key, 0) == 0; break;
+            }
+            if (hit) m.units.push_back(i);
+        }
+        if (!m.units.empty()) m.tier = tier;
+    }
+    return m;
+}
+
+struct LegacyAnswer {
+    Reading reading;
+    bool foldedSymbol;
+    // Another dimension held several units that a name fitted as well ("UK"
+    // to "UK"): the answer was a silent pick, which is now a listing.
+    bool pickedOverEqualFit = false;
+};
+std::optional<LegacyAnswer> LegacyResolve(const std::vector<Dimension>& dims, const std::string& from, const std::string& to) {
+    int bestScore = 1 << 30;
+    std::vector<LegacyAnswer> best;
+    int equalFitScore = 1 << 30;
+    for (const auto& d : dims) {
+        const Match f = LegacyMatch(d.table, from), t = LegacyMatch(d.table, to);
+        if (f.units.empty() || t.units.empty()) continue;
+        if (f.units.size() != 1 || t.units.size() != 1) {
+            if (f.tier < 5 && t.tier < 5) equalFitScore = std::min(equalFitScore, f.tier + t.tier);
+            continue;
+        }
+        const int score = f.tier + t.tier;
+        if (score < bestScore) {
+            bestScore = score;
+            best.clear();
+        }
+        if (score == bestScore) best.push_back({{&d, f.units[0], t.units[0]}, f.tier == kFoldedSymbol || t.tier == kFoldedSymbol});
+    }
+    if (best.size() != 1) return std::nullopt;
+    best[0].pickedOverEqualFit = equalFitScore <= bestScore;
+    return best[0];
+}
+
+std::string ResultOf(const Reading& r) {
+    CalculationRequest req;
+    req.input = "7";
+    req.from = r.dimension->table.units[r.from];
+    req.to = r.dimension->table.units[r.to];
+    const CalculationOutcome o = ComputeCalculation(req, Separators{});
+    return o.stage == CalculationStage::Shown ? o.display.text : "fault: " + o.display.fault;
+}
+
+TEST(ShippedLookup, EveryAnswerOfBeforeIsKept) {
+    const std::vector<Dimension> dims = LoadDimensions(DataPathsForFolder(QUORVAN_SHIPPED_DATA), Separators{}, std::nullopt);
+    const std::vector<Alias> aliases = LoadAliases(DataPathsForFolder(QUORVAN_SHIPPED_DATA));
+    ASSERT_GT(dims.size(), 40u);
+    size_t compared = 0;
+    for (const auto& d : dims) {
+        std::string firstUnit;
+        for (const auto& u : d.table.units)
+            if (firstUnit.empty() && IsRealUnitName(u.name)) firstUnit = Trim(u.name);
+        for (const auto& u : d.table.units) {
+            if (!IsRealUnitName(u.name)) continue;
+            const std::string full = Trim(u.name), symbol = SplitName(full).symbol;
+            std::vector<std::pair<std::string, std::string>> queries = {{full, full}, {full, firstUnit}};
+            if (!symbol.empty()) queries.insert(queries.end(), {{symbol, symbol}, {symbol, firstUnit}, {firstUnit, symbol}});
+            for (const auto& [from, to] : queries) {
+                const auto before = LegacyResolve(dims, from, to);
+                if (!before || before->foldedSymbol || before->pickedOverEqualFit) continue;
+                const std::string expected = ResultOf(before->reading);
+                std::vector<Reading> now;
+                try {
+                    now = FindReadings(dims, from, to, aliases);
+                } catch (const NameError& e) {
+                    ADD_FAILURE() << "'" << from << "' to '" << to << "' (" << d.name << "): " << e.what();
+                    continue;
+                }
+                for (const Reading& r : now)
+                    EXPECT_EQ(ResultOf(r), expected) << "'" << from << "' to '" << to << "' read in " << r.dimension->name
+                                                     << " as " << r.dimension->table.units[r.from].name << " -> "
+                                                     << r.dimension->table.units[r.to].name;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 2000u);
+}
+
+}  // namespace
+}  // namespace quorvan::cli
