@@ -1085,19 +1085,20 @@ EqD.lin("Microrem (µrem)", F(1, 10**8), "1e-8 Sv", "1 µrem = 10 nSv exactly", 
 # ---- Temperature difference ----------------------------------------------------
 tdiff = Dimension(
     "Temperature difference", "TemperatureDifference.txt", "kelvin (K) of difference", "K", "K",
-    about=["A difference of temperatures has no offset: 10 °C warmer is 18 °F warmer."])
+    about=["A difference of temperatures has no offset: 10 °C warmer is 18 °F warmer.",
+           "The degrees carry a Δ (Δ°F) so that °C and °F always name the scales of Temperature."])
 TD = tdiff
 TD.sep("SI")
 TD.lin("Kelvin (K)", 1, "K", "1 K of difference", mark="<")
 TD.lin("Millikelvin (mK)", F(1, 1000), "millikelvin", "1 mK = 0.001 K")
-TD.lin("Degree Celsius (°C)", 1, "degC", "1 °C of difference = 1 K exactly", "SI")
+TD.lin("Degree Celsius (Δ°C)", 1, "degC", "1 °C of difference = 1 K exactly", "SI")
 TD.sep("Other scales")
-TD.lin("Degree Fahrenheit (°F)", F(5, 9), "degF", "1 °F of difference = 5/9 K exactly", "NIST", mark=">")
-TD.lin("Degree Rankine (°R)", F(5, 9), "degR", "1 °R of difference = 5/9 K exactly", "NIST")
-TD.lin("Degree Réaumur (°Ré)", F(5, 4), "degreaumur", "1 °Ré of difference = 5/4 K exactly", "trad")
-TD.lin("Degree Delisle (°De)", F(2, 3), "2|3 K", "1 °De of difference = 2/3 K exactly (the scale counts downwards)", "trad")
-TD.lin("Degree Newton (°N)", F(100, 33), "100|33 K", "1 °N of difference = 100/33 K exactly", "trad")
-TD.lin("Degree Rømer (°Rø)", F(40, 21), "40|21 K", "1 °Rø of difference = 40/21 K exactly", "trad")
+TD.lin("Degree Fahrenheit (Δ°F)", F(5, 9), "degF", "1 °F of difference = 5/9 K exactly", "NIST", mark=">")
+TD.lin("Degree Rankine (Δ°R)", F(5, 9), "degR", "1 °R of difference = 5/9 K exactly", "NIST")
+TD.lin("Degree Réaumur (Δ°Ré)", F(5, 4), "degreaumur", "1 °Ré of difference = 5/4 K exactly", "trad")
+TD.lin("Degree Delisle (Δ°De)", F(2, 3), "2|3 K", "1 °De of difference = 2/3 K exactly (the scale counts downwards)", "trad")
+TD.lin("Degree Newton (Δ°N)", F(100, 33), "100|33 K", "1 °N of difference = 100/33 K exactly", "trad")
+TD.lin("Degree Rømer (Δ°Rø)", F(40, 21), "40|21 K", "1 °Rø of difference = 40/21 K exactly", "trad")
 
 # ---- Amount of substance -------------------------------------------------------
 amount = Dimension("Amount of substance", "AmountOfSubstance.txt", "mole (mol), the SI base unit of amount of substance", "mol", "mol")
