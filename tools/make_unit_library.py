@@ -6,7 +6,7 @@
 
 writes dist/QuorvanData/Dimens.txt, dist/QuorvanData/UnitData/*.txt,
 dist/QuorvanData/UnitInfo.txt, dist/QuorvanData/ReadMe.txt (from
-tools/ReadMe.template.txt) and tests/data_library/reference.txt (the GNU units
+tools/ReadMe.template.txt), dist/QuorvanData/Aliases.txt (from tools/aliases.py) and tests/data_library/reference.txt (the GNU units
 expression of every unit, which the data_library test checks against).
 
 Every definition is an exact rational (fractions.Fraction) taken from the
@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from unitlib import DefinitionError  # noqa: E402
 import writers  # noqa: E402
+from aliases import ALIASES  # noqa: E402
 
 try:
     from library import GROUPS, DEFAULT_DIMENSION  # noqa: E402
@@ -71,6 +72,14 @@ def main():
         text = text.replace("@DIMENSIONS@", "\n".join(listing))
         text = text.replace("@COUNTS@", f"{len(dims)} dimensions and {unit_count} units")
         writers.write_lines(os.path.join(DATA, "ReadMe.txt"), text.split("\n"))
+    all_names = {}
+    for d in dims:
+        for u in d.units():
+            all_names.setdefault(u.name, set()).add(d.title)
+    for alias, unit, dim in ALIASES:
+        if unit not in all_names or (dim and dim not in all_names[unit]):
+            sys.exit(f"make_unit_library.py: alias '{alias}' names no unit '{unit}'" + (f" in {dim}" if dim else ""))
+    writers.write_lines(os.path.join(DATA, "Aliases.txt"), writers.aliases_lines(ALIASES))
     ref = os.path.join(ROOT, "tests", "data_library", "reference.txt")
     writers.write_lines(ref, writers.reference_lines(dims), newline="\n")
 

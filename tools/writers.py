@@ -122,3 +122,26 @@ def reference_lines(dims):
                 row += f"\t{u.tol[0]}\t{u.tol[1]}"
             out.append(row)
     return out
+
+
+def aliases_lines(aliases):
+    out = [
+        "; Quorvan aliases: other spellings of unit names, for quorvan-cli",
+        "; (the window does not read this file).",
+        "; One alias a line:  alias = unit name [, dimension]",
+        ";   The unit name is best the full name as the unit file writes it.",
+        ";   With a dimension the alias counts only there; without one it counts",
+        ";   in every dimension that has a unit of that name.",
+        "; An alias matches with its case, as symbols do (mW is not MW); blanks",
+        "; inside it do not count. It finds its unit at the same step as the",
+        "; symbols and never hides one: an alias that is also a symbol of another",
+        "; unit gives both readings. Give one alias to several units to have",
+        "; quorvan-cli list them all instead of choosing.",
+        "; quorvan-cli check reports lines that name no unit or several.",
+        "; Everything after ';' is a comment.",
+        "",
+    ]
+    width = max(len(a) for a, _, _ in aliases)
+    for alias, unit, dim in aliases:
+        out.append(f"{alias.ljust(width)} = {unit}" + (f", {dim}" if dim else ""))
+    return out

@@ -12,9 +12,10 @@ namespace quorvan::cli {
 
 inline constexpr const char* kAliasesFile = "Aliases.txt";
 
-// One line "alias = unit name [, dimension]". The unit is named in full, as
-// its unit file writes it; without a dimension the alias counts in every
-// dimension that holds a unit of that name.
+// One line "alias = unit name [, dimension]". The unit is named as the
+// lookup finds it without prefixes (best in full, as its unit file writes it);
+// without a dimension the alias counts in every dimension where that name
+// finds exactly one unit.
 struct Alias {
     Text name, unit, dimension;
     size_t line = 0;  // 1-based, for check

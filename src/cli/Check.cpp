@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "cli/Aliases.h"
+#include "cli/UnitLookup.h"
 #include "data/Options.h"
 #include "data/UnitData.h"
 #include "text/DataFile.h"
@@ -181,6 +183,48 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
     }
 }
 
+// Alias lines that add nothing: malformed, naming no unit or an unknown
+// dimension, or naming several units at once (the lookup then skips them).
+void CheckAliases(const DataPaths& paths, const Separators& seps, Reporter& report) {
+    const std::string file = paths.dataPath + kAliasesFile;
+    Lines lines;
+    try {
+        lines = ReadDataFile(file);
+    } catch (const Error&) {
+        return;  // the file is optional
+    }
+    std::vector<AliasLineProblem> problems;
+    const std::vector<Alias> aliases = ParseAliases(lines, &problems);
+    for (const auto& p : problems) report(file, p.line, p.reason);
+    std::vector<Dimension> dims;
+    try {
+        dims = LoadDimensions(paths, seps, std::nullopt);
+    } catch (const Error&) {
+        return;  // no dimension list: reported with Dimens.txt
+    }
+    for (const Alias& a : aliases) {
+        bool dimensionKnown = a.dimension.empty(), found = false;
+        for (const Dimension& d : dims) {
+            if (!a.dimension.empty() && UpperAscii(a.dimension) != UpperAscii(Trim(d.name))) continue;
+            dimensionKnown = true;
+            const Match m = MatchAliasTarget(d.table, a.unit);
+            if (m.units.size() == 1) found = true;
+            if (m.units.size() > 1) {
+                std::string names;
+                for (size_t i = 0; i < m.units.size() && i < 8; ++i) names += (i ? ", " : "") + Trim(d.table.units[m.units[i]].name);
+                report(file, a.line, "alias " + Quoted(a.name) + " is ambiguous: " + Quoted(a.unit) + " fits " + names +
+                                         " in " + Quoted(d.name));
+                found = true;  // told once, as ambiguous
+            }
+        }
+        if (!dimensionKnown)
+            report(file, a.line, "alias " + Quoted(a.name) + " names an unknown dimension " + Quoted(a.dimension));
+        else if (!found)
+            report(file, a.line, "alias " + Quoted(a.name) + " names no unit: " + Quoted(a.unit) +
+                                     (a.dimension.empty() ? std::string() : " in " + Quoted(a.dimension)));
+    }
+}
+
 }  // namespace
 
 size_t CheckDataFolder(const DataPaths& paths, const Separators& seps, std::ostream& out) {
@@ -189,6 +233,7 @@ size_t CheckDataFolder(const DataPaths& paths, const Separators& seps, std::ostr
     CheckDimensions(paths, seps, report);
     CheckDigitList(paths, kDecimalsFile, kDecimalsMin, kDecimalsMax, seps, report);
     CheckDigitList(paths, kDigitsFile, kDigitsMin, kDigitsMax, seps, report);
+    CheckAliases(paths, seps, report);
     return report.count();
 }
 

@@ -1,7 +1,7 @@
 // The data-folder check: every line that a reader passes over in silence or
 // reads otherwise than it looks (a separator name cut at a comma, a repeated
-// unit, an overridden default mark), reported as FILE:LINE: reason so that
-// editors can jump to it.
+// unit, an overridden default mark), and every alias line that names no unit
+// or several, reported as FILE:LINE: reason so that editors can jump to it.
 #pragma once
 
 #include <iosfwd>

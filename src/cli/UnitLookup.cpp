@@ -98,13 +98,26 @@ std::vector<const Alias*> AliasesFor(const std::vector<Alias>& aliases, const st
     return result;
 }
 
+Match MatchAliasTarget(const UnitTable& table, const std::string& unit) {
+    Match m = MatchUnit(table, unit);
+    if (m.tier == kPrefix) m = {};  // a prefix is for people typing, not for a file
+    return m;
+}
+
+std::optional<size_t> AliasTarget(const UnitTable& table, const std::string& unit) {
+    const Match m = MatchAliasTarget(table, unit);
+    if (m.units.size() != 1) return std::nullopt;
+    return m.units[0];
+}
+
 Match MatchUnit(const UnitTable& table, const std::string& name, const std::vector<const Alias*>& aliases) {
     Match m;
     const std::string key = UpperAscii(name);
     const std::string bare = WithoutBlanks(name);
-    std::vector<std::string> aliasedUnits;
+    std::vector<size_t> aliased;
     for (const Alias* a : aliases)
-        if (WithoutBlanks(a->name) == bare) aliasedUnits.push_back(a->unit);
+        if (WithoutBlanks(a->name) == bare)
+            if (const auto target = AliasTarget(table, a->unit)) aliased.push_back(*target);
     for (int tier = kExactName; tier <= kPrefix && m.units.empty(); ++tier) {
         for (size_t i = 0; i < table.units.size(); ++i) {
             const Unit& u = table.units[i];
@@ -115,7 +128,7 @@ Match MatchUnit(const UnitTable& table, const std::string& name, const std::vect
                 case kExactName: hit = un == name; break;
                 case kSymbol: {
                     for (const std::string& s : SymbolsOf(un)) hit = hit || (!bare.empty() && s == bare);
-                    for (const std::string& unit : aliasedUnits) hit = hit || unit == un;
+                    hit = hit || std::find(aliased.begin(), aliased.end(), i) != aliased.end();
                     break;
                 }
                 case kNameIgnoringCase: hit = UpperAscii(un) == key; break;

@@ -60,6 +60,11 @@ Match MatchUnit(const UnitTable& table, const std::string& name, const std::vect
 // "Point (pt DTP / PostScript)").
 std::vector<std::string> SymbolsOf(const std::string& name);
 
+// The units that an alias's unit name finds in a table: by every step but the
+// prefix, and without aliases. An alias counts where it finds exactly one.
+Match MatchAliasTarget(const UnitTable& table, const std::string& unit);
+std::optional<size_t> AliasTarget(const UnitTable& table, const std::string& unit);
+
 // The aliases that count in the named dimension.
 std::vector<const Alias*> AliasesFor(const std::vector<Alias>& aliases, const std::string& dimension);
 

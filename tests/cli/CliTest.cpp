@@ -29,6 +29,19 @@ Result RunCli(const TempDataFolder& data, QStringList args, const char* lcAll = 
     return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
 }
 
+// The shipped data folder itself, read where it lies in the source tree.
+Result RunShipped(QStringList args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    args.prepend(QUORVAN_SHIPPED_DATA);
+    args.prepend("--data");
+    p.start(QUORVAN_CLI, args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
 // A small but complete data folder.
 void WriteFolder(const TempDataFolder& d) {
     d.WriteData("Quorvan.txt", "AutoCalc = Y\r\nAutoFocus = Y\r\nFormat = A ; auto\r\nFileViewer =\r\n");
@@ -94,6 +107,80 @@ TEST(Cli, ListsReadingsThatDiffer) {
     r = RunCli(data, {"convert", "1", "foot", "point", "--dimension", "typography"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "5\n");
+}
+
+// What people type, against the shipped library: an answer, a listing of the
+// readings that differ (exit 2, nothing on stdout), or an unknown name.
+struct TypedCase {
+    const char* name;
+    QStringList args;  // after "convert"
+    int code;
+    std::string out;
+    std::string err;  // the whole of stderr when code is 0 or a listing, else a part
+};
+class CliTyped : public testing::TestWithParam<TypedCase> {};
+TEST_P(CliTyped, AnswersOrListsReadings) {
+    const auto& c = GetParam();
+    QStringList args{"convert"};
+    args += c.args;
+    const Result r = RunShipped(args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    if (c.code == 0 || c.err.rfind("quorvan-cli: '", 0) == 0 && c.err.find("readings") != std::string::npos)
+        EXPECT_EQ(r.err, c.err);
+    else
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+}
+const char* const kListingHead = " has readings with different results; choose one with --dimension or a fuller unit name:\n";
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, CliTyped,
+    testing::Values(
+        TypedCase{"inchInLengthAndTypography", {"12", "in", "cm"}, 0, "30.48\n", ""},
+        TypedCase{"mphInSpeedAndPace", {"60", "mph", "km/h"}, 0, "96.56064\n", ""},
+        TypedCase{"pointByAlias", {"72", "pt", "mm"}, 0, "25.4\n", ""},
+        TypedCase{"symbolBlanksAndAlias", {"10", "L/100km", "mpg"}, 0, "23.5214583333333333\n", ""},
+        TypedCase{"cupsListed", {"1", "cup", "ml"}, 2, "",
+                  std::string("quorvan-cli: 'cup' to 'ml'") + kListingHead +
+                      "  Volume: Cup (US customary) -> Millilitre (mL): 236.5882365\n"
+                      "  Cooking measures: Cup (metric) -> Millilitre (mL): 250\n"
+                      "  Cooking measures: Cup (Japan) -> Millilitre (mL): 200\n"
+                      "  Cooking measures: Cup (US customary) -> Millilitre (mL): 236.5882365\n"
+                      "  Cooking measures: Cup (US legal) -> Millilitre (mL): 240\n"
+                      "  Cooking measures: Cup (UK imperial) -> Millilitre (mL): 284.130625\n"},
+        TypedCase{"electronvoltInTwoDimensions", {"1", "eV", "J"}, 0, "1.602176634E-19\n", ""},
+        TypedCase{"aliasBesideSymbol", {"100", "F", "C"}, 2, "",
+                  std::string("quorvan-cli: 'F' to 'C'") + kListingHead +
+                      "  Temperature: Fahrenheit (°F) -> Celsius (°C): 37.7777777777777778\n"
+                      "  Electric charge: Faraday (F) -> Coulomb (C): 9648533.21233100184\n"},
+        TypedCase{"symbolCaseKept", {"1", "mPa", "Pa"}, 2, "", "unknown unit 'mPa'"},
+        TypedCase{"neitherMilliNorMega", {"1", "mw", "W"}, 2, "", "unknown unit 'mw'"},
+        TypedCase{"megapascal", {"1", "MPa", "Pa"}, 0, "1000000\n", ""},
+        TypedCase{"fahrenheitScale", {"100", "°F", "°C"}, 0, "37.7777777777777778\n", ""},
+        TypedCase{"kelvinScale", {"300", "K", "°C"}, 0, "26.85\n", ""},
+        TypedCase{"fahrenheitDifference", {"10", "Δ°F", "Δ°C"}, 0, "5.55555555555555556\n", ""},
+        TypedCase{"degF", {"100", "degF", "degC"}, 0, "37.7777777777777778\n", ""},
+        TypedCase{"degreesCelsius", {"37", "degrees Celsius", "degF"}, 0, "98.6\n", ""},
+        TypedCase{"plurals", {"3", "feet", "inches"}, 0, "36\n", ""},
+        TypedCase{"milesToKph", {"10", "miles", "kph"}, 0, "16.09344\n", ""},
+        TypedCase{"litersToMl", {"5", "liters", "ml"}, 0, "5000\n", ""},
+        TypedCase{"kwh", {"1", "kwh", "J"}, 0, "3600000\n", ""},
+        TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""}),
+    [](const auto& info) { return info.param.name; });
+
+// Aliases come from the data folder: without the file "feet" is unknown
+// (CliErrors); an alias that is also another unit's symbol gives both readings.
+TEST(Cli, AliasesFromTheDataFolder) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Aliases.txt", "; mine\r\nfeet = foot\r\nkm = foot, Length\r\nkm = point, Typography\r\n");
+    Result r = RunCli(data, {"convert", "3", "feet", "inch"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "36\n");
+    r = RunCli(data, {"convert", "1", "km", "metre"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("quorvan-cli: 'km' to 'metre'") + kListingHead +
+                         "  Length: kilometre (km) -> metre: 1000\n  Length: foot -> metre: 0.3048\n");
 }
 
 TEST(Cli, CommaLocaleAndForcedC) {
@@ -239,6 +326,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
                   {}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(CliCheck, ReportsAliasLinesThatNameNoUnitOrSeveral) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("UnitData/Typography.txt", "<point, 1\r\n>pica, 1E-1\r\nCup (metric), 2\r\nCup (Japan), 3\r\n");
+    data.WriteData("Aliases.txt",
+                   "; aliases\r\nfeet = foot\r\nbad line\r\nx = parsec\r\ny = metre, Fuel economy\r\nc = cup ; both\r\n"
+                   "q = metre, Nowhere\r\nkm2 = KILOMETRE\r\n = foot\r\n");
+    const Result r = RunCli(data, {"check"});
+    const std::string a = data.paths().dataPath + "Aliases.txt:";
+    EXPECT_EQ(r.out, a + "3: line is skipped: no '=' between alias and unit name\n" +
+                         a + "9: line is skipped: no alias before '='\n" +
+                         a + "4: alias 'x' names no unit: 'parsec'\n" +
+                         a + "5: alias 'y' names no unit: 'metre' in 'Fuel economy'\n" +
+                         a + "6: alias 'c' is ambiguous: 'cup' fits Cup (metric), Cup (Japan) in 'Typography'\n" +
+                         a + "7: alias 'q' names an unknown dimension 'Nowhere'\n");
+    EXPECT_EQ(r.code, 1);
+}
 
 TEST(CliCheck, HintsAtTheOtherDecimalSeparator) {
     TempDataFolder data;
