@@ -33,6 +33,7 @@ constexpr const char* kUsageText =
     "  check                 report every data-file line that the readers skip or\n"
     "                        read otherwise than it looks (a separator name cut at\n"
     "                        a comma, a repeated unit, an overridden default mark)\n"
+    "                        and every alias line that names no unit or several\n"
     "\n"
     "Options:\n"
     "  --data DIR            use the data folder DIR instead of the one beside the program\n"
@@ -40,10 +41,24 @@ constexpr const char* kUsageText =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Units are found by exact name, then ignoring case, then by the symbol in\n"
-    "parentheses (\"km\" for \"Kilometre (km)\"), then by a unique prefix.\n"
+    "Units are found in steps, strongest first; the first step that finds any\n"
+    "unit decides:\n"
+    "  1. the exact full name (\"Kilometre (km)\")\n"
+    "  2. a symbol, with its case: the text in parentheses or a part of it split\n"
+    "     at \" / \" (\"km\"; \"pt DTP\" or \"PostScript\"), blanks not counted\n"
+    "     (\"L/100km\"); or an alias from the data folder's Aliases.txt (\"feet\",\n"
+    "     \"ml\", \"degF\"). \"mPa\" never finds MPa.\n"
+    "  3. the name ignoring case, or without its parenthesised part (\"kilometre\")\n"
+    "  4. a unique prefix of the name, ignoring case\n"
+    "When the names fit several dimensions, or a name fits several units of one\n"
+    "dimension equally (\"cup\"), every reading is converted: a result they all\n"
+    "share is printed; different results are listed on standard error, each with\n"
+    "its reading, with exit status 2. Choose with --dimension or a fuller name.\n"
+    "Aliases.txt holds one 'alias = unit name [, dimension]' a line; check reports\n"
+    "lines that name no unit or several.\n"
     "Exit status: 0 success, 1 a failed conversion, a file error or check findings,\n"
-    "2 a usage error or a unit name that is unknown or ambiguous.\n";
+    "2 a usage error, a unit name that is unknown or ambiguous, or readings that\n"
+    "differ.\n";
 
 struct UsageError : Error {
     using Error::Error;
