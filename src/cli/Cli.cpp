@@ -9,6 +9,7 @@
 
 #include "Version.h"
 #include "cli/Aliases.h"
+#include "cli/Batch.h"
 #include "cli/Check.h"
 #include "cli/UnitLookup.h"
 #include "convert/Calculate.h"
@@ -29,6 +30,12 @@ constexpr const char* kUsageText =
     "                        [--decimals N] [--digits N]\n"
     "                        print VALUE converted from unit FROM to unit TO, as the\n"
     "                        window's result box shows it\n"
+    "  convert - FROM TO [OPTIONS]\n"
+    "                        convert every line of standard input the same way,\n"
+    "                        one result a line, streaming; a line that does not\n"
+    "                        convert gives an empty line, 'LINE: reason' on\n"
+    "                        standard error and exit status 1 at the end (a blank\n"
+    "                        line, '-' or '+' gives an empty line only)\n"
     "  list [DIMENSION]      list the dimensions, or the units of one dimension\n"
     "  check                 report every data-file line that the readers skip or\n"
     "                        read otherwise than it looks (a separator name cut at\n"
@@ -156,7 +163,8 @@ ReadingResult ConvertReading(const Reading& r, const CalculationRequest& base, c
     throw Error("no real unit selected");
 }
 
-int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std::ostream& out, std::ostream& err) {
+int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, const Separators& seps, std::ostream& out,
+            std::ostream& err) {
     if (p.positional.size() != 4) throw UsageError("convert needs VALUE FROM TO");
     const std::string& value = p.positional[1];
     const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"));
@@ -190,7 +198,10 @@ int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std
     CalculationRequest req;
     req.mode = mode;
     req.precisionEntry = entry;
-    req.input = value;
+    // A column is read one way for all its values: the readings must agree,
+    // which a value of 1 tells.
+    const bool column = value == "-";
+    req.input = column ? "1" : value;
     std::vector<ReadingResult> results;
     for (const Reading& r : readings) results.push_back(ConvertReading(r, req, seps));
 
@@ -198,20 +209,31 @@ int Convert(const Parsed& p, const DataPaths& paths, const Separators& seps, std
     // question had only one (12 in to cm is 30.48 in Length and Typography).
     bool same = true;
     for (const ReadingResult& r : results) same = same && r.shown == results[0].shown && r.text == results[0].text;
-    if (same) {
-        if (!results[0].shown) throw Error(results[0].text);
-        out << results[0].text << '\n';
-        return kOk;
+    if (!same) {
+        err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3] << "' has readings with different results"
+            << (column ? " (for 1)" : "") << "; choose one with --dimension or a fuller unit name:\n";
+        for (size_t i = 0; i < readings.size(); ++i) {
+            const Reading& r = readings[i];
+            err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
+                << Trim(r.dimension->table.units[r.to].name) << ": " << (results[i].shown ? "" : "error: ")
+                << results[i].text << '\n';
+        }
+        return kUsage;
     }
-    err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3]
-        << "' has readings with different results; choose one with --dimension or a fuller unit name:\n";
-    for (size_t i = 0; i < readings.size(); ++i) {
-        const Reading& r = readings[i];
-        err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
-            << Trim(r.dimension->table.units[r.to].name) << ": " << (results[i].shown ? "" : "error: ") << results[i].text
-            << '\n';
+    if (column) {
+        BatchConversion c;
+        const Unit& from = readings[0].dimension->table.units[readings[0].from];
+        const Unit& to = readings[0].dimension->table.units[readings[0].to];
+        c.from = ConvertCoefficients(from.factor, from.offset, from.power, seps);
+        c.to = ConvertCoefficients(to.factor, to.offset, to.power, seps);
+        c.setting = ChooseModeSetting(mode, entry);
+        c.seps = seps;
+        if (!env.input) throw Error("no standard input");
+        return ConvertLines(*env.input, out, err, c) == 0 ? kOk : kFailure;
     }
-    return kUsage;
+    if (!results[0].shown) throw Error(results[0].text);
+    out << results[0].text << '\n';
+    return kOk;
 }
 
 int List(const Parsed& p, const DataPaths& paths, const Separators& seps, std::ostream& out) {
@@ -258,7 +280,7 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         const DataPaths paths = Option(p, "data") ? DataPathsForFolder(*Option(p, "data")) : MakeDataPaths(env.programPath);
         if (p.positional.empty()) throw UsageError("no command given");
         const std::string& command = p.positional[0];
-        if (command == "convert") return Convert(p, paths, seps, out, err);
+        if (command == "convert") return Convert(p, env, paths, seps, out, err);
         if (command == "list") return List(p, paths, seps, out);
         if (command == "check") {
             if (p.positional.size() != 1) throw UsageError("check takes no arguments");

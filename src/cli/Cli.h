@@ -15,6 +15,7 @@ enum ExitCode { kOk = 0, kFailure = 1, kUsage = 2 };
 struct Environment {
     std::string programPath;  // to find the data folder beside the program
     Separators systemSeparators;
+    std::istream* input = nullptr;  // standard input, for `convert -`
 };
 
 // args excludes the program name. Output goes to out, diagnostics to err.

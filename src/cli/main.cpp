@@ -11,5 +11,8 @@ int main(int argc, char* argv[]) {
     quorvan::cli::Environment env;
     env.programPath = quorvan::QStringToSystemText(QCoreApplication::applicationFilePath());
     env.systemSeparators = quorvan::SystemSeparators();
+    env.input = &std::cin;
+    // Columns of millions of values go through these streams.
+    std::ios::sync_with_stdio(false);
     return quorvan::cli::Run(args, env, std::cout, std::cerr);
 }

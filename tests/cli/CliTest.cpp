@@ -16,7 +16,7 @@ struct Result {
     std::string out, err;
 };
 
-Result RunCli(const TempDataFolder& data, QStringList args, const char* lcAll = "C.UTF-8") {
+Result RunCli(const TempDataFolder& data, QStringList args, const char* lcAll = "C.UTF-8", const std::string& input = "") {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", lcAll);
@@ -25,6 +25,8 @@ Result RunCli(const TempDataFolder& data, QStringList args, const char* lcAll = 
     args.prepend(QString::fromStdString(data.paths().dataFolder));
     args.prepend("--data");
     p.start(QUORVAN_CLI, args);
+    p.write(input.data(), static_cast<qint64>(input.size()));
+    p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
 }
@@ -181,6 +183,54 @@ TEST(Cli, AliasesFromTheDataFolder) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string("quorvan-cli: 'km' to 'metre'") + kListingHead +
                          "  Length: kilometre (km) -> metre: 1000\n  Length: foot -> metre: 0.3048\n");
+}
+
+// convert - FROM TO: one output line per input line, in order; a bad line
+// gives an empty line and "LINE: reason", and exit 1 once all are done.
+struct BatchCase {
+    const char* name;
+    const char* lcAll;
+    QStringList options;
+    std::string input, out, err;
+    int code;
+};
+class CliBatch : public testing::TestWithParam<BatchCase> {};
+TEST_P(CliBatch, ConvertsEveryLine) {
+    const auto& c = GetParam();
+    TempDataFolder data;
+    WriteFolder(data);
+    QStringList args{"convert", "-", "km", "metre"};
+    args += c.options;
+    const Result r = RunCli(data, args, c.lcAll, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.code, c.code);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CliBatch,
+    testing::Values(
+        BatchCase{"goodBadAndBlankPoint", "C.UTF-8", {}, "1\r\n2.5\n\n  -  \n+\nabc\n1E4930\n -3 \r\n1,5", 
+                  "1000\n2500\n\n\n\n\n\n-3000\n\n",
+                  "6: 'abc' is not a number (decimal separator '.')\n7: Floating point overflow\n"
+                  "9: '1,5' is not a number (decimal separator '.')\n", 1},
+        BatchCase{"goodBadAndBlankComma", "de_DE.UTF-8", {}, "2,5\n\t\n1.5x\n-0,001\n", "2500\n\n\n-1\n",
+                  "3: '1.5x' is not a number (decimal separator ',')\n", 1},
+        BatchCase{"allGoodWithFormat", "C.UTF-8", {"--format", "fixed", "--decimals", "1"}, "1\n0.00004\n", "1000.0\n0.0\n", "", 0},
+        BatchCase{"emptyInput", "C.UTF-8", {}, "", "", "", 0},
+        BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Cli, BatchNeedsReadingsThatAgree) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("UnitData/Typography.txt", "<point, 1\r\n>pica, 1E-1\r\nfoot, 2E-1\r\n");
+    Result r = RunCli(data, {"convert", "-", "foot", "point"}, "C.UTF-8", "1\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("has readings with different results (for 1)"), std::string::npos) << r.err;
+    r = RunCli(data, {"convert", "-", "point", "point"}, "C.UTF-8", "7\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "7\n");
 }
 
 TEST(Cli, CommaLocaleAndForcedC) {
