@@ -12,7 +12,9 @@ int main(int argc, char* argv[]) {
     env.programPath = quorvan::QStringToSystemText(QCoreApplication::applicationFilePath());
     env.systemSeparators = quorvan::SystemSeparators();
     env.input = &std::cin;
-    // Columns of millions of values go through these streams.
+    // Columns of millions of values go through these streams: no sync with
+    // C's stdio, and no flush of the output before each line read.
     std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     return quorvan::cli::Run(args, env, std::cout, std::cerr);
 }
