@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"degF", {"100", "degF", "degC"}, 0, "37.7777777777777778\n", ""},
         TypedCase{"degreesCelsius", {"37", "degrees Celsius", "degF"}, 0, "98.6\n", ""},
         TypedCase{"plurals", {"3", "feet", "inches"}, 0, "36\n", ""},
-        TypedCase{"milesToKph", {"10", "miles", "kph"}, 0, "16.09344\n", ""},
+        TypedCase{"mphToKph", {"60", "mph", "kph"}, 0, "96.56064\n", ""},
         TypedCase{"litersToMl", {"5", "liters", "ml"}, 0, "5000\n", ""},
         TypedCase{"kwh", {"1", "kwh", "J"}, 0, "3600000\n", ""},
         TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""}),

@@ -202,10 +202,11 @@ TEST(BigInput, HundredThousandDimensions) {
     std::snprintf(line, sizeof line, "Dimension %06zu", kDimensionCount / 2);
     const CliResult one = RunCli(data, {"convert", "1", "foot", "metre", "--dimension", line});
     EXPECT_EQ(one.out, "3.28083989501312336\n") << one.err.substr(0, 500);
-    // Every dimension holds both units: the name needs a dimension.
+    // Every dimension holds both units, and every reading gives the same
+    // result: that is the answer.
     const CliResult all = RunCli(data, {"convert", "1", "foot", "metre"});
-    EXPECT_EQ(all.code, 2);
-    EXPECT_NE(all.err.find("choose one with --dimension"), std::string::npos) << all.err.substr(0, 500);
+    EXPECT_EQ(all.code, 0) << all.err.substr(0, 500);
+    EXPECT_EQ(all.out, "3.28083989501312336\n");
 
     // Each dimension with its own missing file: one finding each.
     std::string missing;
