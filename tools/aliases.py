@@ -17,7 +17,7 @@ ALIASES = [
     ("feet", "Foot (ft)", None), ("inches", "Inch (in)", None), ("yards", "Yard (yd)", None),
     ("miles", "Mile (mi)", None), ("nmi", "Nautical mile (NM)", None),
     # Area
-    ("acres", "Acre (ac)", None), ("hectares", "Hectare (ha)", None),
+    ("acre", "Acre (ac)", None), ("acres", "Acre (ac)", None), ("hectares", "Hectare (ha)", None),
     # Volume and cooking
     ("liter", "Litre (L)", None), ("liters", "Litre (L)", None), ("litres", "Litre (L)", None),
     ("l", "Litre (L)", None), ("ml", "Millilitre (mL)", None), ("cl", "Centilitre (cL)", None),

@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"mphToKph", {"60", "mph", "kph"}, 0, "96.56064\n", ""},
         TypedCase{"litersToMl", {"5", "liters", "ml"}, 0, "5000\n", ""},
         TypedCase{"kwh", {"1", "kwh", "J"}, 0, "3600000\n", ""},
+        TypedCase{"aliasBeatsWeakerName", {"1", "acre", "m²"}, 0, "4046.8564224\n", ""},
         TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""}),
     [](const auto& info) { return info.param.name; });
 
