@@ -35,7 +35,8 @@ constexpr const char* kUsageText =
     "                        one result a line, streaming; a line that does not\n"
     "                        convert gives an empty line, 'LINE: reason' on\n"
     "                        standard error and exit status 1 at the end (a blank\n"
-    "                        line, '-' or '+' gives an empty line only)\n"
+    "                        line, '-' or '+' gives an empty line only); FROM and\n"
+    "                        TO must have one reading, or readings that agree\n"
     "  list [DIMENSION]      list the dimensions, or the units of one dimension\n"
     "  check                 report every data-file line that the readers skip or\n"
     "                        read otherwise than it looks (a separator name cut at\n"
@@ -199,41 +200,46 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     req.mode = mode;
     req.precisionEntry = entry;
     // A column is read one way for all its values: the readings must agree,
-    // which a value of 1 tells.
+    // which two values far apart tell (an offset or a power shows in one).
     const bool column = value == "-";
-    req.input = column ? "1" : value;
-    std::vector<ReadingResult> results;
-    for (const Reading& r : readings) results.push_back(ConvertReading(r, req, seps));
+    const std::vector<std::string> probes = column ? std::vector<std::string>{"1", "-2E3"} : std::vector<std::string>{value};
+    for (const std::string& probe : probes) {
+        req.input = probe;
+        std::vector<ReadingResult> results;
+        for (const Reading& r : readings) results.push_back(ConvertReading(r, req, seps));
 
-    // Several readings that all show the same text are one answer: the
-    // question had only one (12 in to cm is 30.48 in Length and Typography).
-    bool same = true;
-    for (const ReadingResult& r : results) same = same && r.shown == results[0].shown && r.text == results[0].text;
-    if (!same) {
-        err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3] << "' has readings with different results"
-            << (column ? " (for 1)" : "") << "; choose one with --dimension or a fuller unit name:\n";
-        for (size_t i = 0; i < readings.size(); ++i) {
-            const Reading& r = readings[i];
-            err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
-                << Trim(r.dimension->table.units[r.to].name) << ": " << (results[i].shown ? "" : "error: ")
-                << results[i].text << '\n';
+        // Several readings that all show the same text are one answer: the
+        // question had only one (12 in to cm is 30.48 in Length and Typography).
+        bool same = true;
+        for (const ReadingResult& r : results) same = same && r.shown == results[0].shown && r.text == results[0].text;
+        if (!same) {
+            err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3]
+                << "' has readings with different results" << (column ? " (for " + probe + ")" : "")
+                << "; choose one with --dimension or a fuller unit name:\n";
+            for (size_t i = 0; i < readings.size(); ++i) {
+                const Reading& r = readings[i];
+                err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
+                    << Trim(r.dimension->table.units[r.to].name) << ": " << (results[i].shown ? "" : "error: ")
+                    << results[i].text << '\n';
+            }
+            return kUsage;
         }
-        return kUsage;
+        if (!column) {
+            if (!results[0].shown) throw Error(results[0].text);
+            out << results[0].text << '\n';
+            return kOk;
+        }
     }
-    if (column) {
-        BatchConversion c;
-        const Unit& from = readings[0].dimension->table.units[readings[0].from];
-        const Unit& to = readings[0].dimension->table.units[readings[0].to];
-        c.from = ConvertCoefficients(from.factor, from.offset, from.power, seps);
-        c.to = ConvertCoefficients(to.factor, to.offset, to.power, seps);
-        c.setting = ChooseModeSetting(mode, entry);
-        c.seps = seps;
-        if (!env.input) throw Error("no standard input");
-        return ConvertLines(*env.input, out, err, c) == 0 ? kOk : kFailure;
-    }
-    if (!results[0].shown) throw Error(results[0].text);
-    out << results[0].text << '\n';
-    return kOk;
+    // The readings agree: the first converts the column.
+    BatchConversion c;
+    const Unit& from = readings[0].dimension->table.units[readings[0].from];
+    const Unit& to = readings[0].dimension->table.units[readings[0].to];
+    c.from = ConvertCoefficients(from.factor, from.offset, from.power, seps);
+    c.to = ConvertCoefficients(to.factor, to.offset, to.power, seps);
+    c.setting = ChooseModeSetting(mode, entry);
+    c.seps = seps;
+    if (!env.input) throw Error("no standard input");
+    return ConvertLines(*env.input, out, err, c) == 0 ? kOk : kFailure;
 }
 
 int List(const Parsed& p, const DataPaths& paths, const Separators& seps, std::ostream& out) {

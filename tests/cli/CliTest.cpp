@@ -229,6 +229,11 @@ TEST(Cli, BatchNeedsReadingsThatAgree) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("has readings with different results (for 1)"), std::string::npos) << r.err;
+    // Equal at 1, different elsewhere: an offset shows at the second value.
+    data.WriteData("UnitData/Typography.txt", "<point, 1\r\n>pica, 1E-1\r\nfoot, 1\r\nmetre, 1, -6952E-4\r\n");
+    r = RunCli(data, {"convert", "-", "foot", "metre"}, "C.UTF-8", "1\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("has readings with different results (for -2E3)"), std::string::npos) << r.err;
     r = RunCli(data, {"convert", "-", "point", "point"}, "C.UTF-8", "7\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "7\n");
