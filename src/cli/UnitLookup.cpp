@@ -163,10 +163,8 @@ std::string Closest(const std::vector<Dimension>& dims, const std::string& name)
 
 std::vector<Reading> FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
                                   const std::vector<Alias>& aliases) {
-    // Across dimensions the pair that matches best wins. A name matched
-    // ignoring case weighs less than a symbol here, as it always has, so that
-    // a pair found before symbols came first is still found the same way.
-    constexpr int kWeight[] = {0, 2, 1, 3, 5};
+    // Across dimensions the pair found at the strongest steps wins (the
+    // lowest sum of the two tiers); equal sums are all readings.
     int bestScore = 1 << 30;
     std::vector<Reading> best;
     std::vector<std::string> ambiguousNotes;
@@ -183,7 +181,7 @@ std::vector<Reading> FindReadings(const std::vector<Dimension>& dims, const std:
             ambiguousNotes.push_back(d.name + ": " + names);
             continue;
         }
-        const int score = kWeight[f.tier] + kWeight[t.tier];
+        const int score = f.tier + t.tier;
         if (score < bestScore) {
             bestScore = score;
             best.clear();

@@ -1,6 +1,6 @@
 // The lookup over the shipped library: every unit is still found by its full
-// name and by its symbol, with the result it gave before symbols, aliases and
-// readings came in. The lookup as it stood then is kept here as the reference.
+// name, by its symbol and by its name in capitals or without the symbol, with
+// the result it gave before symbols, aliases and readings came in. The lookup as it stood then is kept here as the reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +93,9 @@ TEST(ShippedLookup, EveryAnswerOfBeforeIsKept) {
             const std::string full = Trim(u.name), symbol = SplitName(full).symbol;
             std::vector<std::pair<std::string, std::string>> queries = {{full, full}, {full, firstUnit}};
             if (!symbol.empty()) queries.insert(queries.end(), {{symbol, symbol}, {symbol, firstUnit}, {firstUnit, symbol}});
+            // Names as people type them: in capitals, or without the symbol.
+            const std::string base = SplitName(full).base;
+            queries.insert(queries.end(), {{UpperAscii(full), firstUnit}, {base, symbol.empty() ? firstUnit : symbol}});
             for (const auto& [from, to] : queries) {
                 const auto before = LegacyResolve(dims, from, to);
                 if (!before || before->foldedSymbol || before->pickedOverEqualFit) continue;

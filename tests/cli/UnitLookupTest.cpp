@@ -139,6 +139,18 @@ TEST(FindReadings, PicksTheDimensionWhereBothNamesMatchBest) {
     EXPECT_EQ(r[1].dimension->name, "Typography");
 }
 
+// A symbol with its case outweighs a name that only matches ignoring case,
+// in another dimension too.
+TEST(FindReadings, SymbolsBeatNamesIgnoringCaseAcrossDimensions) {
+    const std::vector<Dimension> dims = {
+        {"Other", Table({"mpa, 1", "pa, 2"})},
+        {"Pressure", Table({"Megapascal (MPa), 1E-6", "Pascal (Pa), 1"})},
+    };
+    const std::vector<Reading> r = FindReadings(dims, "MPa", "Pa");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].dimension->name, "Pressure");
+}
+
 TEST(FindReadings, EveryUnitANameFitsEquallyIsAReading) {
     const std::vector<Dimension> dims = {{"Cooking", kMixed}};
     const std::vector<Reading> r = FindReadings(dims, "cup", "ml", kAliases);
