@@ -10,6 +10,7 @@
 //   ConvertFormCopy.cpp     the Copy menu
 //   ConvertFormSave.cpp     Save
 //   ConvertFormCustomise.cpp  the Customise and Help menus
+//   ConvertFormAccessible.cpp what assistive technology reads and the swap keys
 #pragma once
 
 #include <QColor>
@@ -182,6 +183,10 @@ public:
     void Calculate();
     void ShowInputValidity(bool valid);
     void UpdateSwapResult();
+    // Brings the descriptions that assistive technology reads from the two
+    // edit boxes in line with what the window shows now; a screen reader is
+    // told of each change.
+    void UpdateAccessibleDescriptions();
     // The mode of the checked format button; nothing while none is checked.
     std::optional<FormatMode> CheckedFormat() const;
 
@@ -264,6 +269,7 @@ private:
     }
     void BuildDesign();
     void BuildMenus();
+    void BuildAccessibility();
     void ConnectEvents();
     void ApplyCreationGeometry();
     void MoveTotDigits();
