@@ -6,6 +6,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 #include "support/FormFixture.h"
 
 namespace quorvan::test {
@@ -95,6 +98,54 @@ TEST_F(Accessibility, TheResultIsReadOnlyAndTheInputEditable) {
     box->setText(QAccessible::Value, QStringLiteral("42"));
     EXPECT_EQ(Text(f.edtNumberTo), "1000");
     EXPECT_NE(Read(f.edtNumberFrom)->editableTextInterface(), nullptr);
+}
+
+// What a dictation or braille tool does to the input box, through the
+// interfaces that AT-SPI's set-text, insert and delete calls reach.
+struct ToolEdit {
+    const char* name;
+    std::function<void(QAccessibleInterface*)> act;
+    const char* input;  // the input box's text after it
+    const char* result;
+};
+
+void PrintTo(const ToolEdit& edit, std::ostream* os) { *os << edit.name; }
+
+class ToolEdits : public FormTest, public ::testing::WithParamInterface<ToolEdit> {};
+
+TEST_P(ToolEdits, RunTheInputHandlerOnceAndCalculate) {
+    const ToolEdit& edit = GetParam();
+    TConvertForm& f = MakeShown();
+    ASSERT_EQ(Text(f.edtNumberFrom), "1");
+    std::vector<std::string> trace;
+    f.HandlerTrace = [&](std::string_view handler) { trace.emplace_back(handler); };
+    edit.act(Read(f.edtNumberFrom));
+    f.HandlerTrace = nullptr;
+    EXPECT_EQ(Text(f.edtNumberFrom), edit.input);
+    EXPECT_EQ(Text(f.edtNumberTo), edit.result);
+    const bool changed = std::string(edit.input) != "1";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "edtNumberFromChange"), changed ? 1 : 0)
+        << ::testing::PrintToString(trace);
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+const ToolEdit kToolEdits[] = {
+    {"SetTextContents", [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "2.5"); }, "2.5",
+     "2500"},
+    {"InsertText", [](QAccessibleInterface* a) { a->editableTextInterface()->insertText(1, "5"); }, "15", "15000"},
+    {"DeleteText", [](QAccessibleInterface* a) { a->editableTextInterface()->deleteText(0, 1); }, "", ""},
+    {"SetValue", [](QAccessibleInterface* a) { a->setText(QAccessible::Value, "3"); }, "3", "3000"},
+    {"TheSameText", [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "1"); }, "1", "1000"},
+    {"NotANumber", [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "abc"); }, "abc", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Accessibility, ToolEdits, ::testing::ValuesIn(kToolEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Accessibility, AToolEditMarksAnInputThatCannotBeConverted) {
+    TConvertForm& f = MakeShown();
+    Read(f.edtNumberFrom)->editableTextInterface()->replaceText(0, 1, "abc");
+    EXPECT_EQ(Caption(f.grpNumberFrom), " Value cannot be converted ");
+    EXPECT_FALSE(f.CopyEnabled());
 }
 
 }  // namespace
