@@ -120,6 +120,50 @@ void Describe(QWidget* control, const char* name, const char* description) {
 
 }  // namespace
 
+// A screen reader speaks a description that changes while the focus stays in
+// the input box, so each real change is announced, and only a real one.
+void TConvertForm::SetAccessibleDescription(QWidget* control, const QString& description) {
+    if (control->accessibleDescription() == description) return;
+    control->setAccessibleDescription(description);
+    QAccessibleEvent changed(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    if (DescriptionTrace) DescriptionTrace(control);
+}
+
+// What the window shows of the last calculation, in words: the input's unit and
+// the outcome go with the input box, which has the focus while the user types;
+// the result's unit and note go with the result box. The note is the result
+// caption's, so "(may need scrolling)", which the caption also marks in red, is
+// said too. A failed input is said in words only: Qt's `invalid` state means an
+// object that no longer exists and is never set.
+void TConvertForm::UpdateAccessibleDescriptions() {
+    if (calculationDepth_ > 0) return;  // Calculate describes its outcome once, as it ends
+    const QString fromUnit = lblFrom->text().trimmed();
+    const QString toUnit = lblTo->text().trimmed();
+    QString note = grpNumberTo->title().trimmed();
+    if (note.startsWith(QLatin1String("Result"))) note = note.mid(6).trimmed();
+
+    QString outcome;
+    const QString inputCaption = grpNumberFrom->title().trimmed();
+    if (inputCaption != QLatin1String("Value to be converted")) {
+        outcome = inputCaption;
+    } else if (!edtNumberTo->text().isEmpty()) {
+        outcome = QStringLiteral("= ") + edtNumberTo->text();
+        if (!toUnit.isEmpty()) outcome += QLatin1Char(' ') + toUnit;
+        if (!note.isEmpty()) outcome += QStringLiteral(", ") + note;
+    }
+    QString input = fromUnit;
+    if (!outcome.isEmpty()) {
+        if (input.isEmpty()) input = outcome;
+        else input += (outcome.startsWith(QLatin1Char('=')) ? QStringLiteral(" ") : QStringLiteral(", ")) + outcome;
+    }
+    QString result = toUnit;
+    if (!note.isEmpty()) result += (result.isEmpty() ? QString() : QStringLiteral(", ")) + note;
+
+    SetAccessibleDescription(edtNumberFrom, input);
+    SetAccessibleDescription(edtNumberTo, result);
+}
+
 void TConvertForm::BuildAccessibility() {
     MakeReadOnlyToAssistiveTechnology(edtNumberTo);
     Describe(grpNumberFrom, "Value to be converted", "");

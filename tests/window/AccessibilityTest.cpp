@@ -1,6 +1,7 @@
 // The window as a screen reader reads it, through Qt's accessibility
 // interfaces: every control's name, role, description and state.
 #include <QAccessible>
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +147,98 @@ TEST_F(Accessibility, AToolEditMarksAnInputThatCannotBeConverted) {
     Read(f.edtNumberFrom)->editableTextInterface()->replaceText(0, 1, "abc");
     EXPECT_EQ(Caption(f.grpNumberFrom), " Value cannot be converted ");
     EXPECT_FALSE(f.CopyEnabled());
+}
+
+// Counts the description-changed events the window sends, as a screen reader
+// would receive them.
+class DescriptionEvents {
+public:
+    explicit DescriptionEvents(TConvertForm& form) : form_(form) {
+        form_.DescriptionTrace = [this](QObject* control) { events_.push_back(control); };
+    }
+    ~DescriptionEvents() { form_.DescriptionTrace = nullptr; }
+    // How many arrived for the control since the last call.
+    int Take(QObject* control) {
+        const auto n = std::count(events_.begin(), events_.end(), control);
+        events_.erase(std::remove(events_.begin(), events_.end(), control), events_.end());
+        return static_cast<int>(n);
+    }
+
+private:
+    TConvertForm& form_;
+    std::vector<QObject*> events_;
+};
+
+TEST_F(Accessibility, TheInputDescriptionSaysEveryOutcomeOnceAsItChanges) {
+    TConvertForm& f = MakeShown();
+    DescriptionEvents events(f);
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 1000 Millimetre");
+    EXPECT_EQ(Description(f.edtNumberTo), "Millimetre");
+
+    Type("2");
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 2000 Millimetre");
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
+    EXPECT_EQ(events.Take(f.edtNumberTo), 0);  // its unit and note stayed
+
+    Type("x");
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre, Value cannot be converted");
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
+    EXPECT_FALSE(Read(f.edtNumberFrom)->state().invalid);
+
+    PressKey(f.edtNumberFrom, Qt::Key_Backspace);
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 2000 Millimetre");
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
+
+    // A format with a note: both boxes say it.
+    ClickButton(f.radFixed);
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 2000.00 Millimetre, to 2 decimal places");
+    EXPECT_EQ(Description(f.edtNumberTo), "Millimetre, to 2 decimal places");
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
+    EXPECT_EQ(events.Take(f.edtNumberTo), 1);
+
+    // Another unit.
+    ClickItem(f.lboUnitsTo, 0);
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 2.00 Metre, to 2 decimal places");
+    EXPECT_EQ(Description(f.edtNumberTo), "Metre, to 2 decimal places");
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
+    EXPECT_EQ(events.Take(f.edtNumberTo), 1);
+
+    // Nothing new, nothing said.
+    ClickItem(f.lboUnitsTo, 0);
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 0);
+    EXPECT_EQ(events.Take(f.edtNumberTo), 0);
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+TEST_F(Accessibility, TheDescriptionsCarryTheCaptionNotes) {
+    TConvertForm& f = MakeShown();
+    ClickButton(f.radFixed);
+    // A shorter box makes the note of trimmed zeros and the scrolling mark.
+    f.SetMaxLength(f.edtNumberTo, 5);
+    ClearInput();
+    Type("1");
+    ASSERT_EQ(Text(f.edtNumberTo), "1000");
+    EXPECT_EQ(Description(f.edtNumberFrom),
+              "Metre = 1000 Millimetre, to 2 decimal places (trailing 0's truncated)");
+    EXPECT_EQ(Description(f.edtNumberTo), "Millimetre, to 2 decimal places (trailing 0's truncated)");
+    f.SetMaxLength(f.edtNumberTo, 3);
+    Type("2");
+    ASSERT_EQ(Caption(f.grpNumberTo), " Result to 2 decimal places (may need scrolling) ");
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 12000 Millimetre, to 2 decimal places (may need scrolling)");
+    EXPECT_EQ(Description(f.edtNumberTo), "Millimetre, to 2 decimal places (may need scrolling)");
+}
+
+TEST_F(Accessibility, WithoutAutoCalcTheClearedResultIsSaidAndEnterSaysTheNewOne) {
+    TConvertForm& f = MakeShown();
+    f.mnuAutoCalc->trigger();
+    DescriptionEvents events(f);
+    Type("5");
+    EXPECT_EQ(Text(f.edtNumberTo), "");
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre");
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
+    PressKey(f.edtNumberFrom, Qt::Key_Return);
+    EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 5000 Millimetre");
+    EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
 }
 
 }  // namespace
