@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include "window/ConvertForm.h"
 
@@ -186,6 +187,19 @@ void TConvertForm::BuildAccessibility() {
     Describe(btnSwapUnits, "Swap units", "Exchanges the From and To units (Alt+U)");
     Describe(btnSwapResult, "Use result as value", "Puts the result into the value to be converted (Alt+R)");
     Describe(btnConvert, "Convert", "Calculates the result (Enter)");
+
+    // The swap buttons take no focus, so their access keys are the keyboard's
+    // way to them. The window owns the keys and presses the button at once;
+    // the buttons' own mnemonics would press them only after an animation
+    // timer, and two owners of one key would make it ambiguous.
+    for (QPushButton* button : {btnSwapUnits, btnSwapResult}) {
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        button->setShortcut(QKeySequence());
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(button->objectName() + QStringLiteral("Key"));
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
 }
 
 }  // namespace quorvan

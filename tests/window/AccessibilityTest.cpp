@@ -2,6 +2,7 @@
 // interfaces: every control's name, role, description and state.
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -239,6 +240,49 @@ TEST_F(Accessibility, WithoutAutoCalcTheClearedResultIsSaidAndEnterSaysTheNewOne
     PressKey(f.edtNumberFrom, Qt::Key_Return);
     EXPECT_EQ(Description(f.edtNumberFrom), "Metre = 5000 Millimetre");
     EXPECT_EQ(events.Take(f.edtNumberFrom), 1);
+}
+
+// The swap buttons take no focus; their access keys reach them from anywhere
+// in the window, as a keyboard user presses them.
+TEST_F(Accessibility, AltUSwapsTheUnitsAndAltRUsesTheResult) {
+    TConvertForm& f = MakeShown();
+    ASSERT_EQ(f.lboUnitsTo->SelectedIndex(), 2);
+    std::vector<std::string> trace;
+    f.HandlerTrace = [&](std::string_view handler) { trace.emplace_back(handler); };
+
+    f.edtNumberFrom->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(f.lboUnitsFrom->SelectedIndex(), 2);
+    EXPECT_EQ(f.lboUnitsTo->SelectedIndex(), 0);
+    EXPECT_EQ(Text(f.edtNumberTo), "0.001");
+
+    // From a list too.
+    f.lboDimensions->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(Text(f.edtNumberFrom), "0.001");
+    EXPECT_EQ(Text(f.edtNumberTo), "1E-6");
+    f.HandlerTrace = nullptr;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "btnSwapUnitsClick"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "btnSwapResultClick"), 1);
+    EXPECT_EQ(f.btnSwapUnits->text(), "< &Unit >");
+    EXPECT_EQ(f.btnSwapResult->text(), "< &Res   ");
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+TEST_F(Accessibility, ADisabledSwapButtonIgnoresItsKey) {
+    TConvertForm& f = MakeShown();
+    ClickItem(f.lboUnitsTo, 0);  // the same unit on both sides
+    ASSERT_FALSE(f.btnSwapUnits->isEnabled());
+    ClearInput();
+    Type("1");
+    ASSERT_FALSE(f.btnSwapResult->isEnabled());  // the result equals the input
+    std::vector<std::string> trace;
+    f.HandlerTrace = [&](std::string_view handler) { trace.emplace_back(handler); };
+    QTest::keyClick(f.edtNumberFrom, Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(f.edtNumberFrom, Qt::Key_R, Qt::AltModifier);
+    f.HandlerTrace = nullptr;
+    EXPECT_TRUE(trace.empty()) << ::testing::PrintToString(trace);
+    EXPECT_EQ(Text(f.edtNumberFrom), "1");
 }
 
 }  // namespace
