@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -283,6 +284,61 @@ TEST_F(Accessibility, ADisabledSwapButtonIgnoresItsKey) {
     f.HandlerTrace = nullptr;
     EXPECT_TRUE(trace.empty()) << ::testing::PrintToString(trace);
     EXPECT_EQ(Text(f.edtNumberFrom), "1");
+}
+
+// Tab visits every control a keyboard user needs and comes back round: no
+// trap, and the result box (no tab stop by design) and the flat buttons are
+// left out.
+TEST_F(Accessibility, TabGoesRoundEveryControlAndShiftTabBack) {
+    TConvertForm& f = MakeShown();
+    ClickButton(f.radFixed);
+    f.lboDimensions->setFocus();
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 12 && (visited.empty() || QApplication::focusWidget() != f.lboDimensions); ++i) {
+        visited.push_back(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f.lboDimensions);
+    const std::vector<QWidget*> expected = {f.lboDimensions, f.edtNumberFrom, f.lboUnitsTo, f.lboUnitsFrom,
+                                            f.lboDecDigits,  f.radFixed};
+    EXPECT_EQ(visited, expected);
+    std::vector<QWidget*> back;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        back.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(back, std::vector<QWidget*>(expected.rbegin(), expected.rend()));
+}
+
+TEST_F(Accessibility, TheArrowKeysChooseTheFormat) {
+    TConvertForm& f = MakeShown();
+    ASSERT_TRUE(f.radAuto->isChecked());
+    f.radAuto->setFocus();
+    std::vector<std::string> trace;
+    f.HandlerTrace = [&](std::string_view handler) { trace.emplace_back(handler); };
+    QTest::keyClick(f.radAuto, Qt::Key_Down);
+    f.HandlerTrace = nullptr;
+    EXPECT_TRUE(f.radExponent->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), f.radExponent);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "radExponentClick"), 1);
+    EXPECT_EQ(Text(f.edtNumberTo), "1.000E+3");
+}
+
+TEST_F(Accessibility, TheMenusOpenByTheirAccessKeys) {
+    TConvertForm& f = MakeShown();
+    struct Row {
+        Qt::Key key;
+        QMenu* menu;
+    };
+    for (const Row& row : {Row{Qt::Key_A, f.mnuAuto}, Row{Qt::Key_C, f.mnuCopy}, Row{Qt::Key_M, f.mnuCustomise},
+                           Row{Qt::Key_H, f.mnuHelp}}) {
+        SCOPED_TRACE(row.menu->objectName().toStdString());
+        f.edtNumberFrom->setFocus();
+        QTest::keyClick(f.edtNumberFrom, row.key, Qt::AltModifier);
+        EXPECT_TRUE(row.menu->isVisible());
+        QTest::keyClick(row.menu, Qt::Key_Escape);
+        EXPECT_FALSE(row.menu->isVisible());
+    }
 }
 
 }  // namespace
