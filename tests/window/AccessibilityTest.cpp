@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -339,6 +340,33 @@ TEST_F(Accessibility, TheMenusOpenByTheirAccessKeys) {
         QTest::keyClick(row.menu, Qt::Key_Escape);
         EXPECT_FALSE(row.menu->isVisible());
     }
+}
+
+// A message box is read as one, with its text: the real box, as the program
+// shows it, inspected while it is open and then closed by Enter.
+TEST_F(Accessibility, AMessageBoxIsReadAsAnAlertWithItsText) {
+    TConvertForm& f = MakeShown();
+    const MessageBoxFunction recorder = SetMessageBoxFunction(nullptr);
+    QAccessible::Role role = QAccessible::NoRole;
+    std::string name, text;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        QAccessibleInterface* a = Read(box);
+        role = a->role();
+        name = a->text(QAccessible::Name).toStdString();
+        text = a->text(QAccessible::Value).toStdString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ShowMessageBox(&f, MessageIcon::Warning, QStringLiteral("Quorvan"),
+                   QStringLiteral("The file & its unit cannot be read"));
+    SetMessageBoxFunction(recorder);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(role, QAccessible::AlertMessage);
+    EXPECT_EQ(name, "Quorvan");
+    EXPECT_EQ(text, "The file & its unit cannot be read");
 }
 
 }  // namespace
