@@ -10,6 +10,7 @@
 //   ConvertFormCopy.cpp     the Copy menu
 //   ConvertFormSave.cpp     Save
 //   ConvertFormCustomise.cpp  the Customise and Help menus
+//   ConvertFormAccessible.cpp what assistive technology reads and the swap keys
 #pragma once
 
 #include <QColor>
@@ -182,6 +183,10 @@ public:
     void Calculate();
     void ShowInputValidity(bool valid);
     void UpdateSwapResult();
+    // Brings the descriptions that assistive technology reads from the two
+    // edit boxes in line with what the window shows now; a screen reader is
+    // told of each change.
+    void UpdateAccessibleDescriptions();
     // The mode of the checked format button; nothing while none is checked.
     std::optional<FormatMode> CheckedFormat() const;
 
@@ -251,6 +256,11 @@ public:
     // Called with a handler's name as each event handler starts; for tests
     // that count how often the event rules run a handler.
     std::function<void(std::string_view)> HandlerTrace;
+    // Called with the control of each description-changed event the window
+    // sends to assistive technology. Qt hands such events to an update handler
+    // only while a screen reader is attached, never on the offscreen platform,
+    // so tests count them here.
+    std::function<void(QObject*)> DescriptionTrace;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -264,6 +274,8 @@ private:
     }
     void BuildDesign();
     void BuildMenus();
+    void BuildAccessibility();
+    void SetAccessibleDescription(QWidget* control, const QString& description);
     void ConnectEvents();
     void ApplyCreationGeometry();
     void MoveTotDigits();
@@ -274,6 +286,7 @@ private:
     void UpdateRadioTabStops();
 
     Setup setup_;
+    int calculationDepth_ = 0;  // while above 0, Calculate describes its outcome as it ends
     int textHeight_ = kDesignedTextHeight;
     int menuBarHeight_ = 0;
     std::array<QAction*, 6> copyItems_{};

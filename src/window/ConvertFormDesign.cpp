@@ -185,6 +185,7 @@ void TConvertForm::BuildDesign() {
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 
     BuildMenus();
+    BuildAccessibility();
 
     resize(Scaled(kDesignedClientWidth), menuBarHeight_ + Scaled(kDesignedClientHeight));
 }

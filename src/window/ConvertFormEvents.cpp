@@ -6,9 +6,9 @@
 // checking an unchecked radio button runs its click handler; selecting a list
 // entry from code runs nothing. The user's own actions enter through Qt's
 // signals, once per action: one click or one selection-moving key in a list
-// (Tab into a list runs nothing), a typed or pasted change of the input, a
-// radio button that becomes checked, a chosen menu item, a drop-down about to
-// open. Return and keypad Enter run the hidden default button from every
+// (Tab into a list runs nothing), a typed or pasted change of the input or
+// one made by assistive technology, a radio button that becomes checked, a
+// chosen menu item, a drop-down about to open. Return and keypad Enter run the hidden default button from every
 // control. An error ends the whole event and is shown once; it never crosses
 // Qt's event loop or a Qt signal.
 #include <QAction>
@@ -36,8 +36,9 @@ void TConvertForm::RunUserEvent(const std::function<void()>& handler) {
 void TConvertForm::SetEditText(QLineEdit* edit, const QString& text) {
     if (edit->text() == text) return;
     {
-        // textEdited is the user's signal; setText never emits it, and the
-        // typing limit does not cut what the program puts in.
+        // The box's own change signals are the user's; the program's change
+        // runs the handler below instead, and the typing limit does not cut
+        // what the program puts in.
         QSignalBlocker quiet(edit);
         auto* limit = qobject_cast<TypingLimit*>(const_cast<QValidator*>(edit->validator()));
         if (limit) limit->BeginProgramText();
@@ -111,7 +112,11 @@ void TConvertForm::ConnectEvents() {
     connect(lboDecDigits, &ListBox::userClick, this, onUser(&TConvertForm::lboDecDigitsClick, lboDecDigits));
     connect(lboTotDigits, &ListBox::userClick, this, onUser(&TConvertForm::lboTotDigitsClick, lboTotDigits));
 
-    connect(edtNumberFrom, &QLineEdit::textEdited, this, onUser(&TConvertForm::edtNumberFromChange, edtNumberFrom));
+    // Every change of the input's text that the program did not make itself:
+    // typing and pasting, and also text that assistive technology sets
+    // through the accessibility interface (dictation, braille), which Qt
+    // puts in with setText and so never reports as edited.
+    connect(edtNumberFrom, &QLineEdit::textChanged, this, onUser(&TConvertForm::edtNumberFromChange, edtNumberFrom));
     connect(edtNumberTo, &QLineEdit::textEdited, this, onUser(&TConvertForm::edtNumberToChange, edtNumberTo));
 
     connect(btnSwapUnits, &QPushButton::clicked, this, onUser(&TConvertForm::btnSwapUnitsClick, btnSwapUnits));

@@ -145,6 +145,7 @@ void TConvertForm::edtNumberFromChange(QObject*) {
 void TConvertForm::edtNumberToChange(QObject*) {
     Trace("edtNumberToChange");
     SetCopyEnabled(!edtNumberTo->text().isEmpty());
+    UpdateAccessibleDescriptions();
 }
 
 void TConvertForm::lboDecDigitsClick(QObject*) {
@@ -272,6 +273,15 @@ void TConvertForm::FocusInput() {
 // The steps themselves are RunCalculation's; the window reads its choices,
 // then shows each step on its widgets as the step ends.
 void TConvertForm::Calculate() {
+    // A screen reader hears the outcome once, when it is complete, also when
+    // an error ends the calculation early.
+    struct DescribeAtEnd {
+        TConvertForm* form;
+        explicit DescribeAtEnd(TConvertForm* f) : form(f) { ++form->calculationDepth_; }
+        ~DescribeAtEnd() {
+            if (--form->calculationDepth_ == 0) form->UpdateAccessibleDescriptions();
+        }
+    } describeAtEnd(this);
     grpNumberFrom->SetCaptionColor(NormalCaptionColor);
     grpNumberTo->SetCaptionColor(NormalCaptionColor);
 
@@ -337,6 +347,7 @@ void TConvertForm::ShowInputValidity(bool valid) {
         if (!edtNumberTo->text().isEmpty()) SetEditText(edtNumberTo, QString());
     }
     SetCopyEnabled(!edtNumberTo->text().isEmpty());
+    UpdateAccessibleDescriptions();
 }
 
 void TConvertForm::UpdateSwapResult() {
