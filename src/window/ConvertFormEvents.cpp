@@ -8,9 +8,9 @@
 // signals, once per action: one click or one selection-moving key in a list
 // (Tab into a list runs nothing), a typed or pasted change of the input or
 // one made by assistive technology, a radio button that becomes checked, a
-// chosen menu item, a drop-down about to open. Return and keypad Enter run the hidden default button from every
-// control. An error ends the whole event and is shown once; it never crosses
-// Qt's event loop or a Qt signal.
+// chosen menu item, a drop-down about to open. Return and keypad Enter run
+// the hidden default button from every control. An error ends the whole event
+// and is shown once; it never crosses Qt's event loop or a Qt signal.
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
