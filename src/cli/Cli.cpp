@@ -11,6 +11,7 @@
 #include "cli/Aliases.h"
 #include "cli/Batch.h"
 #include "cli/Check.h"
+#include "cli/Names.h"
 #include "cli/UnitLookup.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
@@ -42,6 +43,10 @@ constexpr const char* kUsageText =
     "                        read otherwise than it looks (a separator name cut at\n"
     "                        a comma, a repeated unit, an overridden default mark)\n"
     "                        and every alias line that names no unit or several\n"
+    "  names dimensions|units [--dimension NAME]\n"
+    "                        print the dimension names, or every name a unit can be\n"
+    "                        given by (full names, symbols, aliases), one a line,\n"
+    "                        for shell completion\n"
     "\n"
     "Options:\n"
     "  --data DIR            use the data folder DIR instead of the one beside the program\n"
@@ -291,6 +296,12 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         if (command == "check") {
             if (p.positional.size() != 1) throw UsageError("check takes no arguments");
             return CheckDataFolder(paths, seps, out) == 0 ? kOk : kFailure;
+        }
+        if (command == "names") {
+            if (p.positional.size() != 2 || (p.positional[1] != "dimensions" && p.positional[1] != "units"))
+                throw UsageError("names takes dimensions or units");
+            PrintNames(p.positional[1], Option(p, "dimension"), paths, seps, out);
+            return kOk;
         }
         throw UsageError("unknown command '" + command + "'");
     } catch (const UsageError& e) {
