@@ -1,5 +1,6 @@
 #!/bin/sh
 # Sets up, builds everything and runs every test: the whole suite in Release,
+# the install and the .deb made from that Release build (scripts/test-install.sh),
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a short run of every fuzz target (findings are kept in
 # build/fuzz/fuzz-findings). Benchmarks are built, not run.
@@ -29,6 +30,9 @@ echo "== Release build and tests"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/test -j"$jobs"
 (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --output-log ctest-release.log)
+
+echo "== Install layout, desktop integration and the Debian package"
+sh scripts/test-install.sh build/test
 
 echo "== Sanitized build and tests"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null

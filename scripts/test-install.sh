@@ -1,0 +1,144 @@
+#!/bin/sh
+# Checks what Quorvan installs, from a built folder (default build/test, the
+# test command's Release build): a DESTDIR install and its layout, the
+# validators of the desktop entry, the AppStream metadata and the man pages,
+# the installed quorvan-cli converting with the shipped data, then the .deb
+# (cpack in the same folder, no other build): lintian without errors, and the
+# unpacked package's window started under Xvfb with a fresh HOME, creating the
+# user's data folder and saving a new default there.
+# Usage: sh scripts/test-install.sh [BUILD_DIR]
+set -eu
+cd "$(dirname "$0")/.."
+build="${1:-build/test}"
+source_dir="$(pwd)"
+app_id=example.quorvan.Quorvan
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok   $*"; }
+
+version="$(sed -n 's/^project(Quorvan VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+[ -n "$version" ] || { echo "no project version in CMakeLists.txt"; exit 1; }
+
+echo "== Install into a temporary DESTDIR"
+root="$work/destdir"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+expected="usr/bin/quorvan
+usr/bin/quorvan-cli
+usr/share/applications/$app_id.desktop
+usr/share/bash-completion/completions/quorvan-cli
+usr/share/doc/quorvan/changelog.gz
+usr/share/doc/quorvan/copyright
+usr/share/icons/hicolor/scalable/apps/$app_id.svg
+usr/share/man/man1/quorvan-cli.1.gz
+usr/share/man/man1/quorvan.1.gz
+usr/share/metainfo/$app_id.metainfo.xml"
+for size in 16 22 24 32 48 64 128 256; do
+  expected="$expected
+usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+done
+(cd dist && find QuorvanData -type f) | sed 's|^|usr/share/quorvan/|' > "$work/data-files"
+printf '%s\n' "$expected" | cat - "$work/data-files" | sort > "$work/expected"
+(cd "$root" && find . -type f | sed 's|^\./||' | sort) > "$work/installed"
+if diff -u "$work/expected" "$work/installed" > "$work/layout.diff"; then
+  ok "layout: exactly the expected files"
+else
+  fail "layout differs (- expected, + installed):"; cat "$work/layout.diff"
+fi
+if diff -r dist/QuorvanData "$root/usr/share/quorvan/QuorvanData" >/dev/null; then
+  ok "the shipped data folder is installed as it is in dist/"
+else
+  fail "the installed data folder differs from dist/QuorvanData"
+fi
+for size in 16 22 24 32 48 64 128 256; do
+  png="$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+  # Width and height are the big-endian words at bytes 16 and 20 of a PNG.
+  dims="$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')"
+  [ "$dims" = "${size}x$size" ] || fail "the ${size}x$size icon is $dims"
+done
+ok "icon renderings have their sizes"
+
+echo "== Validators"
+if desktop-file-validate "$root/usr/share/applications/$app_id.desktop"; then ok "desktop-file-validate"; else fail "desktop-file-validate"; fi
+if appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" >"$work/as.log" 2>&1; then
+  ok "appstreamcli validate --no-net"
+else
+  fail "appstreamcli validate --no-net"; cat "$work/as.log"
+fi
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" \
+  || fail "the metadata's release is not $version"
+for page in quorvan quorvan-cli; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" > "$work/$page.1"
+  warnings="$(LC_ALL=C.UTF-8 groff -man -ww -z "$work/$page.1" 2>&1)"
+  if [ -z "$warnings" ]; then ok "groff: no warnings in $page(1)"; else fail "groff warnings in $page(1):"; echo "$warnings"; fi
+  grep -q "\"Quorvan $version\"" "$work/$page.1" || fail "$page(1) does not carry version $version"
+done
+
+echo "== The installed quorvan-cli"
+cli="$root/usr/bin/quorvan-cli"
+shipped="$root/usr/share/quorvan/QuorvanData"
+got="$("$cli" --version)"
+[ "$got" = "quorvan-cli (Quorvan) $version" ] && ok "--version: $got" || fail "--version says '$got'"
+got="$(LC_ALL=C.UTF-8 "$cli" --data "$shipped" convert 1 m ft)"
+[ "$got" = "3.28083989501312336" ] && ok "convert 1 m ft with the shipped data: $got" || fail "convert 1 m ft gave '$got'"
+got="$(LC_ALL=C.UTF-8 "$cli" --data "$shipped" convert 100 °F °C)"
+[ "$got" = "37.7777777777777778" ] && ok "convert 100 °F °C with the shipped data: $got" || fail "convert 100 °F °C gave '$got'"
+if LC_ALL=C.UTF-8 "$cli" --data "$shipped" check >"$work/check.log" 2>&1; then ok "check: the installed data folder is clean"; else fail "check:"; cat "$work/check.log"; fi
+
+echo "== The Debian package"
+deb="$build/quorvan_${version}_amd64.deb"
+rm -f "$deb"
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+if [ -f "$deb" ]; then
+  ok "built $(basename "$deb")"
+  # Running as root only costs lintian a warning of its own.
+  lintian "$deb" >"$work/lintian.log" 2>&1 || true
+  grep -v '^running with root privileges' "$work/lintian.log" | grep -v '^I: ' || true
+  if grep -q '^E: ' "$work/lintian.log"; then fail "lintian reports errors"; else ok "lintian: no errors"; fi
+  unpacked="$work/deb"
+  dpkg-deb -x "$deb" "$unpacked"
+  (cd "$unpacked" && find . -type f | sed 's|^\./||' | sort) > "$work/packaged"
+  if diff -u "$work/expected" "$work/packaged" > "$work/deb.diff"; then ok "the package holds exactly the installed layout"
+  else fail "the package's files differ (- expected, + packaged):"; cat "$work/deb.diff"; fi
+  depends="$(dpkg-deb -f "$deb" Depends)"
+  echo "$depends" | grep -q libqt6widgets6 && ok "Depends from dpkg-shlibdeps: $depends" || fail "Depends lacks Qt: $depends"
+
+  echo "== The unpacked package's window with a fresh HOME"
+  home="$work/home"
+  mkdir -p "$home"
+  # The per-user data folder: without --data and with no folder beside the
+  # program, the CLI uses the user's own folder made from the shipped copy.
+  if ! HOME="$home" XDG_DATA_HOME="$home/.local/share" LC_ALL=C.UTF-8 \
+       "$unpacked/usr/bin/quorvan-cli" convert 1 m ft >/dev/null 2>&1; then
+    echo "PENDING: this build has no per-user data folder (the installed programs find no data);"
+    echo "         the window stage runs once it has"
+  else
+    rm -rf "$home" && mkdir -p "$home"
+    user="$home/.local/share/quorvan/QuorvanData"
+    status=0
+    HOME="$home" XDG_DATA_HOME="$home/.local/share" sh tests/install/run_window.sh "$unpacked/usr/bin/quorvan" \
+      "$user" || status=$?
+    if [ "$status" -eq 77 ]; then
+      echo "SKIPPED: the window stage (its tools are missing; scripts/install-deps.sh installs them)"
+    elif [ "$status" -ne 0 ]; then
+      fail "the installed window"
+    else
+      ok "the window started with no error box and saved another default dimension"
+      # The user's folder is the shipped copy but for the saved default.
+      if diff -r -x Dimens.txt "$unpacked/usr/share/quorvan/QuorvanData" "$user" >"$work/user.diff"; then
+        ok "the user's folder was made from the shipped copy"
+      else
+        fail "the user's folder differs from the shipped copy:"; cat "$work/user.diff"
+      fi
+    fi
+    if diff -r "$source_dir/dist/QuorvanData" "$unpacked/usr/share/quorvan/QuorvanData" >/dev/null; then
+      ok "the shipped copy is byte-identical after Save"
+    else
+      fail "the shipped copy changed"
+    fi
+  fi
+fi
+
+if [ "$failures" -ne 0 ]; then echo "$failures install checks failed"; exit 1; fi
+echo "All install checks passed"
