@@ -298,6 +298,34 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(r.out, "quorvan-cli (Quorvan) 2.04\n");
 }
 
+// The names the shell completion offers: sorted, each once, separators left
+// out; the symbols as the name writes them and the aliases that find a unit.
+TEST(Cli, NamesForCompletion) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Aliases.txt", "klicks = kilometre (km)\r\nnowhere = furlong\r\nmpg = Miles per gallon (US)\r\n");
+    Result r = RunCli(data, {"names", "dimensions"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Fuel economy\nLength\nTemperature\nTypography\n");
+    r = RunCli(data, {"names", "units", "--dimension", "length"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "foot\ninch\nkilometre (km)\nklicks\nkm\nmetre\npoint\n");
+    r = RunCli(data, {"names", "units"});
+    EXPECT_NE(r.out.find("\nMiles per gallon (US)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nmpg\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nFahrenheit\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("nowhere"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\npoint\n"), r.out.rfind("\npoint\n")) << "each name once:\n" << r.out;
+    for (const QStringList& bad : {QStringList{"names"}, QStringList{"names", "aliases"}, QStringList{"names", "units", "x"}}) {
+        r = RunCli(data, bad);
+        EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
+        EXPECT_NE(r.err.find("names takes dimensions or units"), std::string::npos) << r.err;
+    }
+    r = RunCli(data, {"names", "units", "--dimension", "Nothing"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("unknown dimension"), std::string::npos) << r.err;
+}
+
 TEST(CliCheck, CleanFolderReportsNothing) {
     TempDataFolder data;
     WriteFolder(data);
