@@ -150,9 +150,12 @@ DataFolderChoice LocateDataFolder(const std::string& programFilePath, const std:
     if (IsFolder(choice.paths.dataFolder) || userDataHome.empty()) return choice;
 
     const fs::path home = fs::path(userDataHome) / "quorvan";
-    choice.paths = DataPathsForFolder((home / kDataFolderName).string());
-    choice.shippedFolder =
+    const std::string user = (home / kDataFolderName).string();
+    const std::string shipped =
         (fs::path(ProgramFolder(programFilePath)) / ".." / "share" / "quorvan" / kDataFolderName).lexically_normal().string();
+    if (!IsFolder(user) && !IsFolder(shipped)) return choice;
+    choice.paths = DataPathsForFolder(user);
+    choice.shippedFolder = shipped;
     choice.stampFile = (home / kStampFileName).string();
     return choice;
 }

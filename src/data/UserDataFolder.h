@@ -9,8 +9,10 @@
 //     made from the shipped folder <program's folder>/../share/quorvan/QuorvanData,
 //     which is only ever read. Its stamp lies beside it, outside the folder the
 //     user edits: <user data home>/quorvan/QuorvanData.laid;
-//  3. with no user data home at all, the folder beside the program (1) all the
-//     same, so the load reports it missing.
+//  3. with no user data home at all, or with neither the user's folder nor a
+//     shipped folder to make it from, the folder beside the program (1) all
+//     the same: the load reports it missing, exactly as when a portable
+//     folder has lost its data.
 // The CLI's --data DIR comes before all of these.
 //
 // The lay rule (the one rule for the build's laid folder, cmake/LayDataFolder.cmake,

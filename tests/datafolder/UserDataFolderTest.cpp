@@ -140,6 +140,23 @@ TEST_F(UserFolder, ResolutionTable) {
     t.Remove("prefix/bin");
     t.Write("prefix/bin/QuorvanData", "");
     EXPECT_EQ(LocateDataFolder(Program(), Home()).paths.dataFolder, User().string());
+    t.Remove("prefix/bin");
+
+    // Nothing to make the user's folder from: the folder beside the program
+    // is the one reported missing, as for a portable folder that lost its data.
+    t.Remove("prefix/share");
+    DataFolderChoice c = LocateDataFolder(Program(), Home());
+    EXPECT_EQ(c.paths.dataPath, bin + "/QuorvanData/");
+    EXPECT_EQ(c.shippedFolder, "");
+    EXPECT_TRUE(PrepareDataFolder(c));
+    EXPECT_FALSE(fs::exists(t.path() / "home"));
+    // A user's folder without a shipped one (the package removed) is still theirs.
+    WriteUser("Quorvan.txt", "AutoCalc = N\n");
+    c = LocateDataFolder(Program(), Home());
+    EXPECT_EQ(c.paths.dataFolder, User().string());
+    EXPECT_TRUE(PrepareDataFolder(c));
+    EXPECT_TRUE(KeptBackFiles(c).empty());
+    EXPECT_EQ(UserFile("Quorvan.txt"), "AutoCalc = N\n");
 }
 
 TEST_F(UserFolder, UserDataHomeFollowsXdgDataHome) {
@@ -246,7 +263,6 @@ TEST_F(UserFolder, FailuresLeaveNothingThatLooksValid) {
         void (*arrange)(const Installed&);
     };
     const Row rows[] = {
-        {"no shipped copy", [](const Installed& f) { f.t.Remove("prefix/share"); }},
         {"the user's quorvan folder is a file", [](const Installed& f) { f.t.Write("home/quorvan", "x"); }},
         {"the user folder's name is taken by a file",
          [](const Installed& f) { f.t.Write("home/quorvan/QuorvanData", "x"); }},

@@ -122,13 +122,15 @@ TEST_F(InstalledStart, AnUpgradeKeepsTheSavedChoiceAndBringsTheNewUnits) {
     EXPECT_EQ(kept[0].userFile, User() + "/Dimens.txt");
 }
 
+// Nothing to make the user's folder from: the box names the folder beside the
+// program, as it always did for a missing data folder.
 TEST_F(InstalledStart, NoShippedCopyAndNoUserFolderIsAMissingDataFolder) {
     ShippedReadOnly(false);
     fs::remove_all(prefix_.path() / "share");
 
     TConvertForm& f = MakeInstalled();
     ASSERT_EQ(boxes_.size(), 1u) << ErrorMessages();
-    EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + User() + "/Quorvan.txt.");
+    EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + (prefix_.path() / "bin").string() + "/QuorvanData/Quorvan.txt.");
     EXPECT_EQ(boxes_[0].title, "Quorvan");
     // As the failure of the options file leaves it.
     EXPECT_EQ(f.lboDimensions->Count(), 0);
@@ -137,11 +139,11 @@ TEST_F(InstalledStart, NoShippedCopyAndNoUserFolderIsAMissingDataFolder) {
     EXPECT_TRUE(f.radAuto->isEnabled());
     EXPECT_FALSE(f.radFixed->isEnabled());
     EXPECT_FALSE(f.mnuAutoCalc->isChecked());
-    EXPECT_FALSE(fs::exists(User()));
+    EXPECT_FALSE(fs::exists(Home()));
 
-    // The user fills the folder by hand and restarts: the window works.
-    fs::create_directories(User());
-    fs::copy(data_.path() / "QuorvanData", User(), fs::copy_options::recursive);
+    // The user puts a data folder there and restarts: the window works.
+    fs::create_directories(prefix_.path() / "bin/QuorvanData");
+    fs::copy(data_.path() / "QuorvanData", prefix_.path() / "bin/QuorvanData", fs::copy_options::recursive);
     f.mnuRestartProg->trigger();
     EXPECT_EQ(boxes_.size(), 1u) << ErrorMessages();
     EXPECT_EQ(Text(f.edtNumberTo), "1000");
