@@ -1,8 +1,10 @@
 # cmake -DSOURCE=<shipped folder> -DDEST=<laid folder> -DSTAMP=<stamp file> -P LayDataFolder.cmake
 #
-# The stamp records the hash of every file as it was laid. On a rebuild a laid
-# file is refreshed only while it still has that hash; a file that the user
-# changed (or created) keeps its content and the build says so.
+# The lay rule, shared with the user's own data folder, is stated in
+# src/data/UserDataFolder.h; LayDataFolder there does the same, and a test runs
+# both on the same folders. In short: the stamp records the hash of every file
+# as it was laid; a laid file is refreshed only while it still has that hash; a
+# file that the user changed (or created) keeps its content and the build says so.
 set(laid "")
 if(EXISTS "${STAMP}")
   file(STRINGS "${STAMP}" laid)

@@ -17,6 +17,7 @@
 #include "data/DataFolder.h"
 #include "data/Options.h"
 #include "data/UnitData.h"
+#include "data/UserDataFolder.h"
 #include "text/Error.h"
 
 namespace quorvan::cli {
@@ -42,17 +43,29 @@ constexpr const char* kUsageText =
     "  check                 report every data-file line that the readers skip or\n"
     "                        read otherwise than it looks (a separator name cut at\n"
     "                        a comma, a repeated unit, an overridden default mark)\n"
-    "                        and every alias line that names no unit or several\n"
+    "                        and every alias line that names no unit or several;\n"
+    "                        then the files of your data folder that were kept\n"
+    "                        although a newer shipped version exists (these do\n"
+    "                        not change the exit status)\n"
+    "  data-folder           print the data folder that the other commands read\n"
     "  names dimensions|units [--dimension NAME]\n"
     "                        print the dimension names, or every name a unit can be\n"
     "                        given by (full names, symbols, aliases), one a line,\n"
     "                        for shell completion\n"
     "\n"
     "Options:\n"
-    "  --data DIR            use the data folder DIR instead of the one beside the program\n"
+    "  --data DIR            use the data folder DIR instead of the one found below\n"
     "  --locale C            use \".\" as the decimal separator whatever the regional settings\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
+    "\n"
+    "The data folder is the QuorvanData folder beside the program when there is\n"
+    "one. Otherwise it is your own, $XDG_DATA_HOME/quorvan/QuorvanData\n"
+    "(~/.local/share/quorvan/QuorvanData when XDG_DATA_HOME is unset), made on\n"
+    "first use as a copy of the shipped PREFIX/share/quorvan/QuorvanData beside\n"
+    "the program's PREFIX/bin. When the shipped folder is newer, the files you\n"
+    "have not changed are brought up to date, new ones are added, and the ones\n"
+    "you changed (by hand or by the window's Save) are kept.\n"
     "\n"
     "Units are found in steps, strongest first; the first step that finds any\n"
     "unit decides:\n"
@@ -288,14 +301,25 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
             if (*loc == "C" || *loc == "POSIX") seps = Separators::From(".", ",", seps.encoding);
             else if (*loc != "system") throw UsageError("--locale takes C or system");
         }
-        const DataPaths paths = Option(p, "data") ? DataPathsForFolder(*Option(p, "data")) : MakeDataPaths(env.programPath);
         if (p.positional.empty()) throw UsageError("no command given");
         const std::string& command = p.positional[0];
+        static const std::set<std::string> commands = {"convert", "list", "check", "data-folder", "names"};
+        if (!commands.count(command)) throw UsageError("unknown command '" + command + "'");
+
+        // Known to be wanted only now: resolving may make the user's folder.
+        DataFolderChoice folder;
+        if (auto given = Option(p, "data"))
+            folder.paths = DataPathsForFolder(*given);
+        else
+            folder = ResolveDataFolder(env.programPath, env.userDataHome);
+        const DataPaths& paths = folder.paths;
+
         if (command == "convert") return Convert(p, env, paths, seps, out, err);
         if (command == "list") return List(p, paths, seps, out);
-        if (command == "check") {
-            if (p.positional.size() != 1) throw UsageError("check takes no arguments");
-            return CheckDataFolder(paths, seps, out) == 0 ? kOk : kFailure;
+        if (command == "data-folder") {
+            if (p.positional.size() != 1) throw UsageError("data-folder takes no arguments");
+            out << paths.dataFolder << '\n';
+            return kOk;
         }
         if (command == "names") {
             if (p.positional.size() != 2 || (p.positional[1] != "dimensions" && p.positional[1] != "units"))
@@ -303,7 +327,13 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
             PrintNames(p.positional[1], Option(p, "dimension"), paths, seps, out);
             return kOk;
         }
-        throw UsageError("unknown command '" + command + "'");
+        if (p.positional.size() != 1) throw UsageError("check takes no arguments");
+        const size_t findings = CheckDataFolder(paths, seps, out);
+        // A kept file is the user's choice, not a fault in the data: it is
+        // listed for comparing, and leaves the exit status alone.
+        for (const KeptFile& kept : KeptBackFiles(folder))
+            out << kept.userFile << ": kept your version; the shipped one is " << kept.shippedFile << '\n';
+        return findings == 0 ? kOk : kFailure;
     } catch (const UsageError& e) {
         err << "quorvan-cli: " << e.what() << "\nTry 'quorvan-cli --help' for more information.\n";
         return kUsage;

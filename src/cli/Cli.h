@@ -13,7 +13,8 @@ namespace quorvan::cli {
 enum ExitCode { kOk = 0, kFailure = 1, kUsage = 2 };
 
 struct Environment {
-    std::string programPath;  // to find the data folder beside the program
+    std::string programPath;   // to find the data folder beside the program, or the shipped one
+    std::string userDataHome;  // where the user's own data folder goes; empty for none
     Separators systemSeparators;
     std::istream* input = nullptr;  // standard input, for `convert -`
 };

@@ -42,11 +42,13 @@ class TConvertForm : public QMainWindow {
     Q_OBJECT
 public:
     // What start-up would otherwise take from the system. The program passes
-    // nothing: the data folder comes from the program file's path and the
-    // separators from the regional settings. Tests pass a temporary folder.
+    // nothing: the data folder is resolved from the program file's path and
+    // the user's data home, and the separators come from the regional
+    // settings. Tests pass a temporary folder, or a program file to resolve from.
     struct Setup {
         std::optional<DataPaths> dataPaths;
         std::optional<Separators> separators;  // also keeps a locale change from re-reading them
+        std::optional<Text> programFile;  // resolved as the program's own path would be
     };
 
     // Builds the window from its design and runs FormCreate. An error during

@@ -12,7 +12,9 @@
 
 #include "data/Options.h"
 #include "data/UnitData.h"
+#include "data/UserDataFolder.h"
 #include "system/SystemText.h"
+#include "system/UserDataHome.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
 
@@ -43,9 +45,12 @@ void TConvertForm::ReadRegionalSettings() {
 void TConvertForm::FormCreate(QObject* Sender) {
     InstanceMutex = CreateInstanceMutex(kInstanceMutexName);
 
-    const DataPaths paths = setup_.dataPaths
-                                ? *setup_.dataPaths
-                                : MakeDataPaths(QStringToSystemText(QCoreApplication::applicationFilePath()));
+    // The folder beside the program, else the user's own copy of the shipped
+    // one, made or upgraded here; if that cannot be made, the load below
+    // reports its options file missing.
+    const Text program =
+        setup_.programFile ? *setup_.programFile : QStringToSystemText(QCoreApplication::applicationFilePath());
+    const DataPaths paths = setup_.dataPaths ? *setup_.dataPaths : ResolveDataFolder(program, UserDataHome()).paths;
     DataFolder = paths.dataFolder;
     DataPath = paths.dataPath;
     UnitDataFolder = paths.unitDataFolder;

@@ -1,0 +1,133 @@
+// quorvan-cli installed: a copy of the built binary in PREFIX/bin, the shipped
+// folder in PREFIX/share/quorvan, the user's folder under XDG_DATA_HOME.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <filesystem>
+
+#include "support/TempFolder.h"
+
+using quorvan::test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+class InstalledCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(t.path() / "prefix/bin");
+        fs::copy_file(QUORVAN_CLI, Program());
+        Ship("Quorvan.txt", "AutoCalc = Y\n");
+        Ship("Dimens.txt", "!Length\nMass\n");
+        Ship("DecDigit.txt", "0\n!2\n");
+        Ship("TotDigit.txt", "2\n!4\n");
+        Ship("UnitData/Length.txt", "<metre, 1\n>foot, 3.28\n");
+        Ship("UnitData/Mass.txt", "<gram, 1\n>kilogram, 1E-3\n");
+    }
+    void Ship(const std::string& rel, const std::string& bytes) { t.Write("prefix/share/quorvan/QuorvanData/" + rel, bytes); }
+    std::string Program() const { return (t.path() / "prefix/bin/quorvan-cli").string(); }
+    std::string Home() const { return (t.path() / "home").string(); }
+    std::string User() const { return Home() + "/quorvan/QuorvanData"; }
+    std::string Shipped() const { return (t.path() / "prefix/share/quorvan/QuorvanData").string(); }
+
+    Result Run(const QString& program, const QStringList& args, const char* xdg) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("HOME", QString::fromStdString((t.path() / "user").string()));
+        if (xdg)
+            env.insert("XDG_DATA_HOME", xdg);
+        else
+            env.remove("XDG_DATA_HOME");
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+    Result Run(const QStringList& args) const {
+        return Run(QString::fromStdString(Program()), args, Home().c_str());
+    }
+
+    TempFolder t;
+};
+
+TEST_F(InstalledCli, DataFolderPrintsTheFolderTheCommandsRead) {
+    struct Row {
+        const char* name;
+        QString program;
+        QStringList args;
+        const char* xdg;
+        std::string out;
+    };
+    const std::string built = fs::path(QUORVAN_CLI).parent_path().string() + "/QuorvanData";
+    const std::string home = Home();
+    const Row rows[] = {
+        {"built: the folder beside it", QUORVAN_CLI, {"data-folder"}, home.c_str(), built},
+        {"installed: the user's", QString::fromStdString(Program()), {"data-folder"}, home.c_str(), User()},
+        {"XDG_DATA_HOME unset", QString::fromStdString(Program()), {"data-folder"}, nullptr,
+         (t.path() / "user/.local/share/quorvan/QuorvanData").string()},
+        {"--data wins", QString::fromStdString(Program()), {"--data", "/some/where", "data-folder"}, home.c_str(),
+         "/some/where"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Result res = Run(r.program, r.args, r.xdg);
+        EXPECT_EQ(res.code, 0) << res.err;
+        EXPECT_EQ(res.out, r.out + "\n");
+        EXPECT_EQ(res.err, "");
+    }
+    // The printed folder is the one made for the user, a copy of the shipped one.
+    EXPECT_EQ(t.Read("home/quorvan/QuorvanData/UnitData/Length.txt"), "<metre, 1\n>foot, 3.28\n");
+
+    const Result extra = Run({"data-folder", "x"});
+    EXPECT_EQ(extra.code, 2);
+    EXPECT_EQ(extra.out, "");
+    EXPECT_EQ(extra.err, "quorvan-cli: data-folder takes no arguments\nTry 'quorvan-cli --help' for more information.\n");
+}
+
+TEST_F(InstalledCli, ConvertsWithTheShippedDataThroughTheUserFolder) {
+    const Result r = Run({"convert", "1", "metre", "foot"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "3.28\n");
+    EXPECT_TRUE(fs::is_directory(User()));
+}
+
+TEST_F(InstalledCli, CheckListsFilesKeptAlthoughANewerShippedOneExists) {
+    ASSERT_EQ(Run({"check"}).code, 0);  // makes the user folder
+    t.Write("home/quorvan/QuorvanData/Dimens.txt", "Length\n!Mass\n");              // saved by the user
+    t.Write("home/quorvan/QuorvanData/UnitData/Mass.txt", "<gram, 1\n>kg, 1E-3\n");  // edited by hand
+    Ship("UnitData/Length.txt", "<metre, 1\n>foot, 3.2808\n");                      // newer, user's unchanged
+    Ship("UnitData/Mass.txt", "<gram, 1\n>kilogram, 1E-3\n>tonne, 1E-6\n");         // newer, user's changed
+
+    const Result r = Run({"check"});
+    EXPECT_EQ(r.code, 0) << r.err;  // a kept file is no finding
+    EXPECT_EQ(r.out, User() + "/UnitData/Mass.txt: kept your version; the shipped one is " + Shipped() +
+                         "/UnitData/Mass.txt\n");
+    EXPECT_EQ(t.Read("home/quorvan/QuorvanData/UnitData/Length.txt"), "<metre, 1\n>foot, 3.2808\n");
+
+    // With real findings too, the status is theirs.
+    t.Write("home/quorvan/QuorvanData/UnitData/Length.txt", "<metre, 1\n>foot, x\n");
+    const Result findings = Run({"check"});
+    EXPECT_EQ(findings.code, 1);
+    EXPECT_NE(findings.out.find("Length.txt:2:"), std::string::npos) << findings.out;
+    EXPECT_NE(findings.out.find("Mass.txt: kept your version"), std::string::npos) << findings.out;
+}
+
+TEST_F(InstalledCli, HelpSaysWhichFolderItReads) {
+    const Result r = Run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* text : {"  data-folder ", "$XDG_DATA_HOME/quorvan/QuorvanData",
+                             "~/.local/share/quorvan/QuorvanData", "PREFIX/share/quorvan/QuorvanData",
+                             "QuorvanData folder beside the program"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(Home())) << "help makes no folder";
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The data folder's resolution and the user's own copy of the shipped folder:
+// made once, upgraded by the lay rule, never writing the shipped folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "data/Sha256.h"
+#include "data/UserDataFolder.h"
+#include "support/TempFolder.h"
+#include "system/UserDataHome.h"
+
+namespace quorvan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below a folder, by its relative path, with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(root)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            files[e.path().lexically_relative(root).generic_string()] = bytes.str();
+        }
+    return files;
+}
+
+// What tells a file that was written from one that was not, whatever the
+// clock: a replaced file has a new inode, a rewritten one a new mtime.
+struct FileMark {
+    ino_t inode;
+    fs::file_time_type mtime;
+    std::string bytes;
+    bool operator==(const FileMark&) const = default;
+};
+std::map<std::string, FileMark> Marks(const fs::path& root) {
+    std::map<std::string, FileMark> marks;
+    for (const auto& [rel, bytes] : Tree(root)) {
+        struct stat st {};
+        ::stat((root / rel).c_str(), &st);
+        marks[rel] = {st.st_ino, fs::last_write_time(root / rel), bytes};
+    }
+    return marks;
+}
+
+// An installed layout in a temporary folder: PREFIX/bin/quorvan (the file
+// itself is never needed), the shipped folder under PREFIX/share, and a user
+// data home.
+struct Installed {
+    Installed() {
+        Ship("Quorvan.txt", "AutoCalc = Y\n");
+        Ship("Dimens.txt", "!Length\nMass\n");
+        Ship("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\n");
+        Ship("UnitData/Mass.txt", "<Gram, 1\n>Kilogram, 0.001\n");
+    }
+    void Ship(const std::string& rel, const std::string& bytes) { t.Write("prefix/share/quorvan/QuorvanData/" + rel, bytes); }
+    std::string Program() const { return (t.path() / "prefix" / "bin" / "quorvan").string(); }
+    std::string Home() const { return (t.path() / "home").string(); }
+    fs::path Shipped() const { return t.path() / "prefix/share/quorvan/QuorvanData"; }
+    fs::path User() const { return t.path() / "home/quorvan/QuorvanData"; }
+    fs::path Stamp() const { return t.path() / "home/quorvan/QuorvanData.laid"; }
+    std::string UserFile(const std::string& rel) const { return t.Read("home/quorvan/QuorvanData/" + rel); }
+    void WriteUser(const std::string& rel, const std::string& bytes) const {
+        t.Write("home/quorvan/QuorvanData/" + rel, bytes);
+    }
+    DataFolderChoice Resolve() const { return ResolveDataFolder(Program(), Home()); }
+    std::string StampText() const { return t.Read("home/quorvan/QuorvanData.laid"); }
+    std::string StampLine(const std::string& rel) const {
+        return Sha256Hex(t.Read("prefix/share/quorvan/QuorvanData/" + rel)) + " " + rel;
+    }
+
+    // As root installs it: nothing in it writable (root itself is not stopped).
+    void ShippedReadOnly(bool readOnly) const {
+        const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        fs::permissions(Shipped(), write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
+        for (const auto& e : fs::recursive_directory_iterator(Shipped()))
+            fs::permissions(e.path(), write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
+    }
+
+    TempFolder t;
+};
+
+class UserFolder : public ::testing::Test, protected Installed {};
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits the last block.
+    EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(Sha256Hex(std::string("\0\xff\r\n", 4)), "e9489f37fb3051e9efa1dc916004d7274e7b63975e3209708947267f2393a9be");
+}
+
+TEST_F(UserFolder, PortableFolderBesideTheProgramWinsWithItsOwnPathTexts) {
+    t.Write("prefix/bin/QuorvanData/Quorvan.txt", "AutoCalc = Y\n");
+    const DataFolderChoice c = Resolve();
+    EXPECT_EQ(c.paths.dataFolder, MakeDataPaths(Program()).dataFolder);
+    EXPECT_EQ(c.paths.dataPath, (t.path() / "prefix/bin").string() + "/QuorvanData/");
+    EXPECT_EQ(c.shippedFolder, "");
+    EXPECT_FALSE(fs::exists(t.path() / "home"));  // nothing made for the user
+    EXPECT_TRUE(KeptBackFiles(c).empty());
+}
+
+TEST_F(UserFolder, ResolutionTable) {
+    struct Row {
+        const char* name;
+        bool portable;
+        std::string home;
+        std::string folder;
+    };
+    const std::string bin = (t.path() / "prefix/bin").string();
+    const Row rows[] = {
+        {"no folder beside: the user's", false, Home(), Home() + "/quorvan/QuorvanData"},
+        {"no user data home: beside the program", false, "", bin + "/QuorvanData"},
+        {"beside the program wins", true, Home(), bin + "/QuorvanData"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        t.Remove("prefix/bin");
+        if (r.portable) t.Write("prefix/bin/QuorvanData/Dimens.txt", "");
+        const DataFolderChoice c = LocateDataFolder(Program(), r.home);
+        EXPECT_EQ(c.paths.dataFolder, r.folder);
+        EXPECT_EQ(c.paths.unitDataPath, r.folder + "/UnitData/");
+        const bool user = !r.portable && !r.home.empty();
+        EXPECT_EQ(c.shippedFolder, user ? Shipped().string() : "");
+        EXPECT_EQ(c.stampFile, user ? Stamp().string() : "");
+    }
+    // A file named QuorvanData beside the program is no data folder.
+    t.Remove("prefix/bin");
+    t.Write("prefix/bin/QuorvanData", "");
+    EXPECT_EQ(LocateDataFolder(Program(), Home()).paths.dataFolder, User().string());
+    t.Remove("prefix/bin");
+
+    // Nothing to make the user's folder from: the folder beside the program
+    // is the one reported missing, as for a portable folder that lost its data.
+    t.Remove("prefix/share");
+    DataFolderChoice c = LocateDataFolder(Program(), Home());
+    EXPECT_EQ(c.paths.dataPath, bin + "/QuorvanData/");
+    EXPECT_EQ(c.shippedFolder, "");
+    EXPECT_TRUE(PrepareDataFolder(c));
+    EXPECT_FALSE(fs::exists(t.path() / "home"));
+    // A user's folder without a shipped one (the package removed) is still theirs.
+    WriteUser("Quorvan.txt", "AutoCalc = N\n");
+    c = LocateDataFolder(Program(), Home());
+    EXPECT_EQ(c.paths.dataFolder, User().string());
+    EXPECT_TRUE(PrepareDataFolder(c));
+    EXPECT_TRUE(KeptBackFiles(c).empty());
+    EXPECT_EQ(UserFile("Quorvan.txt"), "AutoCalc = N\n");
+}
+
+TEST_F(UserFolder, UserDataHomeFollowsXdgDataHome) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string keep = saved ? saved : "";
+    setenv("XDG_DATA_HOME", Home().c_str(), 1);
+    EXPECT_EQ(UserDataHome(), Home());
+    EXPECT_EQ(LocateDataFolder(Program(), UserDataHome()).paths.dataFolder, User().string());
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (home && *home) EXPECT_EQ(UserDataHome(), std::string(home) + "/.local/share");
+    if (saved) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
+
+TEST_F(UserFolder, FirstStartMakesAByteCopyAndStampsIt) {
+    Ship("UnitData/Sub/Deep.txt", std::string("\xff\0\r\n", 4));
+    ::chmod((Shipped() / "Dimens.txt").c_str(), 0444);
+    const DataFolderChoice c = Resolve();
+    EXPECT_EQ(c.paths.dataFolder, User().string());
+    EXPECT_EQ(Tree(User()), Tree(Shipped()));
+    EXPECT_EQ(StampText(), StampLine("Dimens.txt") + "\n" + StampLine("Quorvan.txt") + "\n" +
+                               StampLine("UnitData/Length.txt") + "\n" + StampLine("UnitData/Mass.txt") + "\n" +
+                               StampLine("UnitData/Sub/Deep.txt") + "\n");
+    // A read-only shipped file becomes a file the user can write (Save needs it).
+    EXPECT_NE(fs::status(User() / "Dimens.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+    // Nothing but the folder and its stamp beside it.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(t.path() / "home/quorvan")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"QuorvanData", "QuorvanData.laid"}));
+}
+
+TEST_F(UserFolder, UpgradeKeepsChangedRefreshesUnchangedAddsNew) {
+    Resolve();
+    WriteUser("Dimens.txt", "Length\n!Mass\n");  // as Save leaves it
+    WriteUser("Mine.txt", "my own notes\n");      // not shipped: never touched
+    // The newer shipped folder.
+    Ship("Dimens.txt", "!Length\nMass\nTime\n");
+    Ship("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.280839895\n");
+    Ship("UnitData/Time.txt", "<Second, 1\n");
+    const std::string oldDimensHash = Sha256Hex("!Length\nMass\n");
+
+    Resolve();
+    EXPECT_EQ(UserFile("Dimens.txt"), "Length\n!Mass\n");
+    EXPECT_EQ(UserFile("UnitData/Length.txt"), "<Metre, 1\n>Foot, 3.280839895\n");
+    EXPECT_EQ(UserFile("UnitData/Time.txt"), "<Second, 1\n");
+    EXPECT_EQ(UserFile("Mine.txt"), "my own notes\n");
+    EXPECT_EQ(StampText(), oldDimensHash + " Dimens.txt\n" + StampLine("Quorvan.txt") + "\n" +
+                               StampLine("UnitData/Length.txt") + "\n" + StampLine("UnitData/Mass.txt") + "\n" +
+                               StampLine("UnitData/Time.txt") + "\n");
+
+    // The kept file is listed for comparing, and only it.
+    const std::vector<KeptFile> kept = KeptBackFiles(Resolve());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].userFile, (User() / "Dimens.txt").string());
+    EXPECT_EQ(kept[0].shippedFile, (Shipped() / "Dimens.txt").string());
+
+    // The user takes the shipped version by deleting theirs: back at the next start.
+    fs::remove(User() / "Dimens.txt");
+    Resolve();
+    EXPECT_EQ(UserFile("Dimens.txt"), "!Length\nMass\nTime\n");
+    EXPECT_TRUE(KeptBackFiles(Resolve()).empty());
+}
+
+TEST_F(UserFolder, AFileSavedWithoutANewerShippedOneIsNotListed) {
+    Resolve();
+    WriteUser("Dimens.txt", "Length\n!Mass\n");
+    Ship("UnitData/Mass.txt", "<Gram, 1\n>Kilogram, 1E-3\n");
+    EXPECT_TRUE(KeptBackFiles(Resolve()).empty());
+    EXPECT_EQ(UserFile("Dimens.txt"), "Length\n!Mass\n");
+    EXPECT_EQ(UserFile("UnitData/Mass.txt"), "<Gram, 1\n>Kilogram, 1E-3\n");
+}
+
+TEST_F(UserFolder, AStartWithoutAnUpgradeWritesNothing) {
+    Resolve();
+    WriteUser("Dimens.txt", "Length\n!Mass\n");
+    fs::remove(User() / "UnitData/Mass.txt");  // the user's choice, until the next upgrade
+    const auto before = Marks(t.path());
+    Resolve();
+    EXPECT_EQ(Marks(t.path()), before);
+}
+
+TEST_F(UserFolder, ShippedFolderIsNeverWrittenEvenWhenReadOnly) {
+    ShippedReadOnly(true);
+    const auto before = Marks(Shipped());
+    Resolve();
+    EXPECT_EQ(Marks(Shipped()), before);
+    WriteUser("Dimens.txt", "Length\n!Mass\n");
+
+    ShippedReadOnly(false);
+    Ship("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.280839895\n");
+    ShippedReadOnly(true);
+    const auto upgraded = Marks(Shipped());
+    Resolve();
+    EXPECT_EQ(Marks(Shipped()), upgraded);
+    EXPECT_EQ(UserFile("UnitData/Length.txt"), "<Metre, 1\n>Foot, 3.280839895\n");
+    EXPECT_EQ(UserFile("Dimens.txt"), "Length\n!Mass\n");
+    ShippedReadOnly(false);
+}
+
+TEST_F(UserFolder, FailuresLeaveNothingThatLooksValid) {
+    struct Row {
+        const char* name;
+        void (*arrange)(const Installed&);
+    };
+    const Row rows[] = {
+        {"the user's quorvan folder is a file", [](const Installed& f) { f.t.Write("home/quorvan", "x"); }},
+        {"the user folder's name is taken by a file",
+         [](const Installed& f) { f.t.Write("home/quorvan/QuorvanData", "x"); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Installed f;
+        r.arrange(f);
+        const DataFolderChoice c = LocateDataFolder(f.Program(), f.Home());
+        EXPECT_FALSE(PrepareDataFolder(c));
+        EXPECT_EQ(c.paths.dataPath, f.Home() + "/quorvan/QuorvanData/");
+        EXPECT_FALSE(fs::is_directory(f.User()));
+        EXPECT_FALSE(fs::exists(f.Stamp()));
+        // No half-made copy under another name either.
+        if (fs::is_directory(f.t.path() / "home/quorvan"))
+            for (const auto& e : fs::directory_iterator(f.t.path() / "home/quorvan"))
+                EXPECT_EQ(e.path().filename(), "QuorvanData") << "left behind";
+    }
+}
+
+}  // namespace
+}  // namespace quorvan::test
