@@ -84,6 +84,12 @@ got="$(LC_ALL=C.UTF-8 "$cli" --data "$shipped" convert 1 m ft)"
 [ "$got" = "3.28083989501312336" ] && ok "convert 1 m ft with the shipped data: $got" || fail "convert 1 m ft gave '$got'"
 got="$(LC_ALL=C.UTF-8 "$cli" --data "$shipped" convert 100 °F °C)"
 [ "$got" = "37.7777777777777778" ] && ok "convert 100 °F °C with the shipped data: $got" || fail "convert 100 °F °C gave '$got'"
+# Without --data the installed CLI makes and reads the user's own folder.
+clihome="$work/cli-home"
+got="$(HOME="$clihome" XDG_DATA_HOME="$clihome/share" LC_ALL=C.UTF-8 "$cli" convert 1 m ft)"
+[ "$got" = "3.28083989501312336" ] && [ -f "$clihome/share/quorvan/QuorvanData/Dimens.txt" ] \
+  && ok "convert 1 m ft in the user's folder made from the shipped copy: $got" \
+  || fail "convert 1 m ft without --data gave '$got' (user folder: $(ls "$clihome/share/quorvan" 2>&1))"
 if LC_ALL=C.UTF-8 "$cli" --data "$shipped" check >"$work/check.log" 2>&1; then ok "check: the installed data folder is clean"; else fail "check:"; cat "$work/check.log"; fi
 
 echo "== The Debian package"
@@ -107,36 +113,32 @@ if [ -f "$deb" ]; then
   echo "== The unpacked package's window with a fresh HOME"
   home="$work/home"
   mkdir -p "$home"
-  # The per-user data folder: without --data and with no folder beside the
-  # program, the CLI uses the user's own folder made from the shipped copy.
-  if ! HOME="$home" XDG_DATA_HOME="$home/.local/share" LC_ALL=C.UTF-8 \
-       "$unpacked/usr/bin/quorvan-cli" convert 1 m ft >/dev/null 2>&1; then
-    echo "PENDING: this build has no per-user data folder (the installed programs find no data);"
-    echo "         the window stage runs once it has"
+  user="$home/.local/share/quorvan/QuorvanData"
+  # No folder lies beside the installed program: the window makes the user's
+  # own from the shipped copy.
+  status=0
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" sh tests/install/run_window.sh "$unpacked/usr/bin/quorvan" \
+    "$user" || status=$?
+  if [ "$status" -eq 77 ]; then
+    echo "SKIPPED: the window stage (its tools are missing; scripts/install-deps.sh installs them)"
+  elif [ "$status" -ne 0 ]; then
+    fail "the installed window"
   else
-    rm -rf "$home" && mkdir -p "$home"
-    user="$home/.local/share/quorvan/QuorvanData"
-    status=0
-    HOME="$home" XDG_DATA_HOME="$home/.local/share" sh tests/install/run_window.sh "$unpacked/usr/bin/quorvan" \
-      "$user" || status=$?
-    if [ "$status" -eq 77 ]; then
-      echo "SKIPPED: the window stage (its tools are missing; scripts/install-deps.sh installs them)"
-    elif [ "$status" -ne 0 ]; then
-      fail "the installed window"
+    ok "the window started with no error box, made $user and saved another default dimension there"
+    # The user's folder is the shipped copy but for the saved default.
+    if diff -r -x Dimens.txt "$unpacked/usr/share/quorvan/QuorvanData" "$user" >"$work/user.diff"; then
+      ok "the user's folder was made from the shipped copy"
     else
-      ok "the window started with no error box and saved another default dimension"
-      # The user's folder is the shipped copy but for the saved default.
-      if diff -r -x Dimens.txt "$unpacked/usr/share/quorvan/QuorvanData" "$user" >"$work/user.diff"; then
-        ok "the user's folder was made from the shipped copy"
-      else
-        fail "the user's folder differs from the shipped copy:"; cat "$work/user.diff"
-      fi
+      fail "the user's folder differs from the shipped copy:"; cat "$work/user.diff"
     fi
-    if diff -r "$source_dir/dist/QuorvanData" "$unpacked/usr/share/quorvan/QuorvanData" >/dev/null; then
-      ok "the shipped copy is byte-identical after Save"
-    else
-      fail "the shipped copy changed"
-    fi
+    got="$(HOME="$home" XDG_DATA_HOME="$home/.local/share" "$unpacked/usr/bin/quorvan-cli" data-folder)"
+    [ "$got" = "$user" ] || [ "$got" = "$user/" ] && ok "the installed quorvan-cli reads the same folder" \
+      || fail "the installed quorvan-cli reads '$got'"
+  fi
+  if diff -r "$source_dir/dist/QuorvanData" "$unpacked/usr/share/quorvan/QuorvanData" >/dev/null; then
+    ok "the shipped copy is byte-identical after Save"
+  else
+    fail "the shipped copy changed"
   fi
 fi
 

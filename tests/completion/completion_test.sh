@@ -47,7 +47,7 @@ check() {
 }
 
 D=(--data "$data")
-check "commands"                 $'check\nconvert\nlist\nnames' ""
+check "commands"                 $'check\nconvert\ndata-folder\nlist\nnames' ""
 check "command prefix"           "convert" "co"
 check "options"                  $'--data\n--decimals\n--digits\n--dimension' "--d"
 check "format values"            "fixed" "${D[@]}" convert 1 m km --format f
