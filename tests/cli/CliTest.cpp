@@ -12,7 +12,7 @@
 #else
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <Args>
+#include <QStringList>
 #endif
 
 #include "support/TempDataFolder.h"
@@ -107,7 +107,7 @@ Result RunProgram(const std::string& program, const Args& args, const char* lcAl
     env.insert("LC_ALL", lcAll);
     env.insert("LOCPATH", QUORVAN_TEST_LOCPATH);
     p.setProcessEnvironment(env);
-    Args qargs;
+    QStringList qargs;
     for (const std::string& a : args) qargs << QString::fromStdString(a);
     p.start(QString::fromStdString(program), qargs);
     p.write(input.data(), static_cast<qint64>(input.size()));
