@@ -43,6 +43,7 @@ wineserver="$(command -v wineserver || true)"
 # happens.
 export WINEPREFIX="$root/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p 120
 # The services Wine starts here must not hold our output open.
 "$wine" wineboot -u </dev/null >/dev/null 2>&1
