@@ -3,7 +3,9 @@
 # the install and the .deb made from that Release build (scripts/test-install.sh),
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a short run of every fuzz target (findings are kept in
-# build/fuzz/fuzz-findings). Benchmarks are built, not run.
+# build/fuzz/fuzz-findings) and, beside it, the Windows build (everything but
+# the window, with mingw-w64) and its tests under Wine
+# (scripts/test-windows.sh). Benchmarks are built, not run.
 # Stops at the first stage that fails, with a non-zero status.
 set -eu
 cd "$(dirname "$0")/.."
@@ -43,8 +45,27 @@ cmake --build build/sanitize -j"$jobs"
    LSAN_OPTIONS="suppressions=$(pwd)/../../tests/lsan-system.supp" \
    ctest --output-on-failure -j"$jobs")
 
+# The Windows stage shares no build with the fuzzing: it runs beside it, with
+# its output kept until the fuzzing is done so the two do not interleave.
+echo "== Windows build and tests under Wine (beside the fuzzing; output below)"
+windows_log="build/windows-stage.log"
+mkdir -p build
+windows_start=$(date +%s)
+sh scripts/test-windows.sh build/test >"$windows_log" 2>&1 &
+windows_pid=$!
+
 echo "== Fuzzing, a short pass of every target"
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORVAN_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVAN_BUILD_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j"$jobs" --target fuzz_all
-sh fuzz/run.sh build/fuzz "${QUORVAN_FUZZ_SECONDS:-10}"
+fuzz_status=0
+{
+  cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVAN_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVAN_BUILD_BENCH=OFF >/dev/null &&
+    cmake --build build/fuzz -j"$jobs" --target fuzz_all &&
+    sh fuzz/run.sh build/fuzz "${QUORVAN_FUZZ_SECONDS:-10}"
+} || fuzz_status=$?
+
+windows_status=0
+wait "$windows_pid" || windows_status=$?
+echo "== Windows stage ($(($(date +%s) - windows_start)) s)"
+cat "$windows_log"
+if [ "$fuzz_status" -ne 0 ]; then echo "The fuzzing failed"; exit "$fuzz_status"; fi
+if [ "$windows_status" -ne 0 ]; then echo "The Windows stage failed"; exit "$windows_status"; fi

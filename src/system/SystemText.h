@@ -6,19 +6,11 @@
 #include <QString>
 #include <string_view>
 
+#include "system/SystemSettings.h"
 #include "text/Separators.h"
 #include "text/Text.h"
 
 namespace quorvan {
-
-// The separators of the user's regional settings as the system reports them
-// now, with the encoding their bytes are in. Callers read them at start-up and
-// again when the system announces a change of regional settings.
-Separators SystemSeparators();
-
-// The encoding of the system's 8-bit texts: what the two conversions below
-// write and read.
-TextEncoding SystemTextEncoding();
 
 // A system text, as Qt shows it.
 QString SystemTextToQString(std::string_view bytes);

@@ -1,9 +1,19 @@
 // End-to-end tests of quorvan-cli: the built binary over temporary data folders.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <cstdlib>
+#include <windows.h>
+
+#include "support/TempFolder.h"
+#else
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#endif
 
 #include "support/TempDataFolder.h"
 
@@ -11,37 +21,114 @@ using quorvan::test::TempDataFolder;
 
 namespace {
 
+using Args = std::vector<std::string>;
+
 struct Result {
     int code;
     std::string out, err;
 };
 
-Result RunCli(const TempDataFolder& data, QStringList args, const char* lcAll = "C.UTF-8", const std::string& input = "") {
+#ifdef _WIN32
+
+// One argument as the C runtime of the started program reads it back: quoted
+// when it holds a blank, a tab or a quote, with the backslashes before a quote
+// doubled.
+std::string QuoteArgument(const std::string& arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
+// Runs the program with its standard streams on files, so no pipe can fill
+// up; the regional settings come from LC_ALL as Wine reads it.
+Result RunProgram(const std::string& program, const Args& args, const char* lcAll, const std::string& input) {
+    // Under Wine a started program takes its regional settings from the LC_ALL
+    // this test program was started with, not from the one it hands on: the
+    // cases of each setting run in a test run of their own (tests/cli/CMakeLists.txt).
+    const char* ours = std::getenv("LC_ALL");
+    EXPECT_STREQ(ours ? ours : "", lcAll) << "this case belongs to the run under LC_ALL=" << lcAll;
+    const quorvan::test::TempFolder streams;
+    streams.Write("in", input);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    auto open = [&](const char* name, bool write) {
+        return CreateFileA((streams.path() / name).string().c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = open("in", false), out = open("out", true), err = open("err", true);
+    std::string line = QuoteArgument(program);
+    for (const std::string& a : args) line += " " + QuoteArgument(a);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                        &process) != 0;
+    EXPECT_TRUE(started) << "cannot start " << line << ": error " << GetLastError();
+    DWORD code = 255;
+    if (started) {
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(in);
+    CloseHandle(out);
+    CloseHandle(err);
+    return {static_cast<int>(code), streams.Read("out"), streams.Read("err")};
+}
+
+// A path below the data folder as the program writes it.
+std::string Native(std::string relative) {
+    for (char& c : relative)
+        if (c == '/') c = '\\';
+    return relative;
+}
+
+#else
+
+Result RunProgram(const std::string& program, const Args& args, const char* lcAll, const std::string& input) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", lcAll);
     env.insert("LOCPATH", QUORVAN_TEST_LOCPATH);
     p.setProcessEnvironment(env);
-    args.prepend(QString::fromStdString(data.paths().dataFolder));
-    args.prepend("--data");
-    p.start(QUORVAN_CLI, args);
+    QStringList qargs;
+    for (const std::string& a : args) qargs << QString::fromStdString(a);
+    p.start(QString::fromStdString(program), qargs);
     p.write(input.data(), static_cast<qint64>(input.size()));
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
 }
 
+std::string Native(const std::string& relative) { return relative; }
+
+#endif
+
+Result RunCli(const TempDataFolder& data, Args args, const char* lcAll = "C.UTF-8", const std::string& input = "") {
+    args.insert(args.begin(), {"--data", data.paths().dataFolder});
+    return RunProgram(QUORVAN_CLI, args, lcAll, input);
+}
+
 // The shipped data folder itself, read where it lies in the source tree.
-Result RunShipped(QStringList args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    args.prepend(QUORVAN_SHIPPED_DATA);
-    args.prepend("--data");
-    p.start(QUORVAN_CLI, args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+Result RunShipped(Args args) {
+    args.insert(args.begin(), {"--data", QUORVAN_SHIPPED_DATA});
+    return RunProgram(QUORVAN_CLI, args, "C.UTF-8", "");
 }
 
 // A small but complete data folder.
@@ -63,15 +150,15 @@ void WriteFolder(const TempDataFolder& d) {
 
 struct ConvertCase {
     const char* name;
-    QStringList args;
+    Args args;
     std::string out;
 };
 class CliConvert : public testing::TestWithParam<ConvertCase> {};
 TEST_P(CliConvert, PrintsTheResultBoxText) {
     TempDataFolder data;
     WriteFolder(data);
-    QStringList args{"convert"};
-    args += GetParam().args;
+    Args args{"convert"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
     const Result r = RunCli(data, args);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, GetParam().out);
@@ -115,7 +202,7 @@ TEST(Cli, ListsReadingsThatDiffer) {
 // readings that differ (exit 2, nothing on stdout), or an unknown name.
 struct TypedCase {
     const char* name;
-    QStringList args;  // after "convert"
+    Args args;  // after "convert"
     int code;
     std::string out;
     std::string err;  // the whole of stderr when code is 0 or a listing, else a part
@@ -123,8 +210,8 @@ struct TypedCase {
 class CliTyped : public testing::TestWithParam<TypedCase> {};
 TEST_P(CliTyped, AnswersOrListsReadings) {
     const auto& c = GetParam();
-    QStringList args{"convert"};
-    args += c.args;
+    Args args{"convert"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     const Result r = RunShipped(args);
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_EQ(r.out, c.out);
@@ -191,7 +278,7 @@ TEST(Cli, AliasesFromTheDataFolder) {
 struct BatchCase {
     const char* name;
     const char* lcAll;
-    QStringList options;
+    Args options;
     std::string input, out, err;
     int code;
 };
@@ -200,8 +287,8 @@ TEST_P(CliBatch, ConvertsEveryLine) {
     const auto& c = GetParam();
     TempDataFolder data;
     WriteFolder(data);
-    QStringList args{"convert", "-", "km", "metre"};
-    args += c.options;
+    Args args{"convert", "-", "km", "metre"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
     const Result r = RunCli(data, args, c.lcAll, c.input);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
@@ -249,7 +336,7 @@ TEST(Cli, CommaLocaleAndForcedC) {
 
 struct ErrorCase {
     const char* name;
-    QStringList args;
+    Args args;
     int code;
     std::string errPart;
 };
@@ -385,7 +472,7 @@ TEST_P(CliCheckFindings, ReportsExactlyTheseLines) {
     data.WriteData(c.file, c.content);
     const Result r = RunCli(data, {"check"});
     std::string expected;
-    for (const auto& f : c.findings) expected += data.paths().dataPath + f + "\n";
+    for (const auto& f : c.findings) expected += data.paths().dataPath + Native(f) + "\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.code, c.findings.empty() ? 0 : 1);
     EXPECT_EQ(r.err, "");

@@ -266,6 +266,24 @@ TEST_F(LaunchProcessTest, ViewerAndEditorGetThePathAsOneArgument) {
     EXPECT_FALSE(fs::exists("pwned"));
 }
 
+// The viewer opens relative paths as the user meant them: it starts in our
+// current folder, whatever blanks that holds.
+TEST_F(LaunchProcessTest, StartedProgramRunsInOurCurrentFolder) {
+    const fs::path folder = tmp.path() / "Current Folder";
+    fs::create_directories(folder);
+    const std::string folderRecord = (tmp.path() / "folder").string();
+    const ScopedEnv recordFolder("QUORVAN_FOLDER_RECORD", folderRecord);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const std::optional<LaunchFailure> failure = ViewFile(blankHelper, "Read Me.txt");
+    const std::optional<Args> recorded = Recorded();
+    fs::current_path(before);
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_EQ(recorded, Args{"Read Me.txt"});
+    ASSERT_TRUE(fs::exists(folderRecord));
+    EXPECT_TRUE(fs::equivalent(tmp.Read("folder"), folder)) << tmp.Read("folder");
+}
+
 TEST_F(LaunchProcessTest, MissingProgramIsReportedWithErrorTwo) {
     const std::optional<LaunchFailure> edit = EditFile("quorvan-no-such-editor", "x.txt");
     ASSERT_TRUE(edit.has_value());

@@ -124,6 +124,9 @@ TEST_F(WriteDataFileTest, AFailureAtAnyStepKeepsTheOriginalWhole) {
     }
 }
 
+// Not on Windows: permission bits are POSIX's, and creating a symbolic link
+// there needs a privilege that test runs do not have.
+#ifndef _WIN32
 TEST_F(WriteDataFileTest, KeepsPermissionsAndWritesThroughSymbolicLinks) {
     dir.Write("Units.txt", "old\r\n");
     ::chmod(path.c_str(), 0640);
@@ -136,11 +139,18 @@ TEST_F(WriteDataFileTest, KeepsPermissionsAndWritesThroughSymbolicLinks) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+#endif
+
 TEST_F(WriteDataFileTest, RemovesStaleTemporariesOfTheSameFile) {
-    dir.Write("." + std::string("Units.txt") + std::string(kTemporaryInfix) + "abc123", "half a file");
-    dir.Write(".Other.txt" + std::string(kTemporaryInfix) + "xyz", "not ours");
+#ifdef _WIN32
+    const std::string hidden = "";  // a leading dot hides nothing there
+#else
+    const std::string hidden = ".";
+#endif
+    dir.Write(hidden + "Units.txt" + std::string(kTemporaryInfix) + "abc123", "half a file");
+    dir.Write(hidden + "Other.txt" + std::string(kTemporaryInfix) + "xyz", "not ours");
     WriteDataFile({"x"}, path);
-    EXPECT_EQ(Leftovers(), std::vector<std::string>{".Other.txt" + std::string(kTemporaryInfix) + "xyz"});
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{hidden + "Other.txt" + std::string(kTemporaryInfix) + "xyz"});
 }
 
 TEST_F(WriteDataFileTest, AFolderInThePlaceOfTheFileCannotBeCreated) {

@@ -232,9 +232,18 @@ TEST(LoadFromFolder, ReadsFilesAndReportsMissingOnesByTheirBuiltPath) {
 }
 
 TEST(DataPathsTest, BuiltBesideTheProgram) {
+#ifdef _WIN32
+    // The system resolves "\\.." by the text alone, so the folder need not exist.
+    const DataPaths w = MakeDataPaths("C:\\Quorvan\\quorvan.exe");
+    EXPECT_EQ(w.dataFolder, "C:\\Quorvan\\quorvan.exe\\..\\QuorvanData");
+    EXPECT_EQ(w.dataPath, w.dataFolder + "\\");
+    EXPECT_EQ(w.unitDataFolder, w.dataFolder + "\\UnitData");
+    EXPECT_EQ(w.unitDataPath, w.dataFolder + "\\UnitData\\");
+#else
     const DataPaths p = MakeDataPaths("/opt/quorvan/bin/quorvan");
     EXPECT_EQ(p.dataFolder, "/opt/quorvan/bin/QuorvanData");
     EXPECT_EQ(p.dataPath, "/opt/quorvan/bin/QuorvanData/");
     EXPECT_EQ(p.unitDataFolder, "/opt/quorvan/bin/QuorvanData/UnitData");
     EXPECT_EQ(p.unitDataPath, "/opt/quorvan/bin/QuorvanData/UnitData/");
+#endif
 }

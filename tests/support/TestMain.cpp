@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+#ifndef _WIN32  // the Windows build has no Qt
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

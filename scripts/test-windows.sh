@@ -1,0 +1,65 @@
+#!/bin/sh
+# The Windows stage of the test command: cross-builds everything but the
+# window with mingw-w64 (build/windows), runs its test programs under Wine
+# (each program once), compares the Windows quorvan-cli with the Linux one byte
+# for byte, and makes and checks the Windows zip. Prints the time of each step.
+#
+#   sh scripts/test-windows.sh [LINUX_BUILD]
+# LINUX_BUILD (default build/test) holds the Linux quorvan-cli to compare with.
+set -eu
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+build="build/windows"
+linux_build="${1:-build/test}"
+jobs="$(nproc)"
+
+now() { date +%s; }
+step_start=$(now)
+step_done() {
+  echo "-- $1: $(($(now) - step_start)) s"
+  step_start=$(now)
+}
+
+launcher=""
+command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+# The software extended type: mingw's long double is the 80-bit format, so
+# this build is where it meets the hardware type's results.
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DQUORVAN_SOFT_EXTENDED=ON $launcher >/dev/null
+cmake --build "$build" -j"$jobs" >/dev/null
+step_done "cross build"
+
+# Debian's wine64 puts its programs in /usr/lib/wine; another package may add
+# them to PATH.
+wine="$(command -v wine64 || true)"
+[ -n "$wine" ] || wine=/usr/lib/wine/wine64
+wineserver="$(command -v wineserver || true)"
+[ -n "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+
+# A Wine of our own: a private prefix, no debug output, no .NET or browser
+# set-up. The prefix is made once; one wineserver stays up for all the runs
+# (without it every program start costs seconds) and is shut down whatever
+# happens.
+export WINEPREFIX="$root/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p 120
+# The services Wine starts here must not hold our output open.
+"$wine" wineboot -u </dev/null >/dev/null 2>&1
+step_done "Wine start"
+
+(cd "$build" && ctest --output-on-failure -j"$jobs")
+step_done "tests under Wine"
+
+python3 tests/windows/compare_cli.py "$linux_build/bin/quorvan-cli" "$build/bin/quorvan-cli.exe" \
+  dist/QuorvanData "$root/$linux_build/locales" >"$build/compare-cli.log" || {
+  cat "$build/compare-cli.log"
+  exit 1
+}
+tail -n 1 "$build/compare-cli.log"
+step_done "byte comparison with the Linux CLI"
+
+zip_file="$(sh scripts/windows-zip.sh "$build")"
+sh tests/windows/check_zip.sh "$zip_file" "$wine"
+step_done "zip"
