@@ -403,9 +403,9 @@ TEST(Cli, NamesForCompletion) {
     EXPECT_NE(r.out.find("\nFahrenheit\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("nowhere"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\npoint\n"), r.out.rfind("\npoint\n")) << "each name once:\n" << r.out;
-    for (const QStringList& bad : {QStringList{"names"}, QStringList{"names", "aliases"}, QStringList{"names", "units", "x"}}) {
+    for (const Args& bad : {Args{"names"}, Args{"names", "aliases"}, Args{"names", "units", "x"}}) {
         r = RunCli(data, bad);
-        EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
+        EXPECT_EQ(r.code, 2) << bad.size() << " words, the last " << bad.back();
         EXPECT_NE(r.err.find("names takes dimensions or units"), std::string::npos) << r.err;
     }
     r = RunCli(data, {"names", "units", "--dimension", "Nothing"});
