@@ -13,4 +13,10 @@ namespace quorvan {
 // scientific, fixed or grouped form with the given separators. Never fails.
 Text FormatValue(Extended value, FormatMode mode, int precision, int digits, const Separators& seps);
 
+// The same text appended to `out`, for callers that format value after value
+// into one buffer: once the buffer's capacity has grown to a result's length,
+// formatting allocates nothing.
+void AppendFormattedValue(Text& out, Extended value, FormatMode mode, int precision, int digits,
+                          const Separators& seps);
+
 }  // namespace quorvan
