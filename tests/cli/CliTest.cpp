@@ -218,7 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "3: '1.5x' is not a number (decimal separator ',')\n", 1},
         BatchCase{"allGoodWithFormat", "C.UTF-8", {"--format", "fixed", "--decimals", "1"}, "1\n0.00004\n", "1000.0\n0.0\n", "", 0},
         BatchCase{"emptyInput", "C.UTF-8", {}, "", "", "", 0},
-        BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0}),
+        BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0},
+        // Lines longer than the reading block are judged as they stream past.
+        BatchCase{"linesLongerThanABlock", "C.UTF-8", {},
+                  "1\n" + std::string(100000, '0') + "2\r\n" + std::string(70000, 'y') + "\n3",
+                  "1000\n2000\n\n3000\n",
+                  "3: '" + std::string(40, 'y') + "...' (70000 bytes) is not a number (decimal separator '.')\n", 1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Cli, BatchNeedsReadingsThatAgree) {
