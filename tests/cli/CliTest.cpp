@@ -167,7 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"litersToMl", {"5", "liters", "ml"}, 0, "5000\n", ""},
         TypedCase{"kwh", {"1", "kwh", "J"}, 0, "3600000\n", ""},
         TypedCase{"aliasBeatsWeakerName", {"1", "acre", "m²"}, 0, "4046.8564224\n", ""},
-        TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""}),
+        TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""},
+        TypedCase{"prefixOfSeveralListed", {"1", "Gallo", "L"}, 2, "",
+                  "quorvan-cli: 'Gallo' is the start of several units; choose one with a fuller unit name or "
+                  "--dimension:\n  Volume: Gallon (US)\n  Volume: Gallon (US dry)\n  Volume: Gallon (UK)\n"
+                  "  Fuel economy: Gallons (US) per 100 miles\n  Fuel economy: Gallons (UK) per 100 miles\n"
+                  "  Cooking measures: Gallon (US)\n  Cooking measures: Gallon (UK)\n"},
+        TypedCase{"hintOffersAnAlias", {"1", "mililiter", "ml"}, 2, "",
+                  "closest: milliliter = Millilitre (mL) (Volume, Cooking measures), "}),
     [](const auto& info) { return info.param.name; });
 
 // Aliases come from the data folder: without the file "feet" is unknown
