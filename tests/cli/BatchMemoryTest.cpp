@@ -211,4 +211,79 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeLineCase{"signAlone", std::string(kHuge, ' ') + "+" + std::string(kHuge, ' ')}),
     [](const auto& info) { return info.param.name; });
 
+// What ConvertLines writes, worked out from each line held whole.
+void Reference(const std::string& input, const cli::BatchConversion& c, std::string& out, std::string& err) {
+    size_t number = 0;
+    for (size_t at = 0; at < input.size();) {
+        const size_t lf = input.find('\n', at);
+        std::string_view line = std::string_view(input).substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+        at = lf == std::string::npos ? input.size() : lf + 1;
+        ++number;
+        const bool longLine = line.size() >= cli::kLongLine;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view value = TrimmedView(line);
+        Extended x = 0;
+        if (value.empty() || value == "-" || value == "+") {
+        } else if (!TryTextToNumber(value, c.seps, x)) {
+            err += std::to_string(number) + ": '" +
+                   (longLine ? std::string(value.substr(0, NumberReader::kStartSize)) + "...' (" +
+                                   std::to_string(value.size()) + " bytes)"
+                             : std::string(value) + "'") +
+                   " is not a number (decimal separator '.')\n";
+        } else {
+            std::string text;
+            WriteResultText(text, x, c.from, c.to, c.setting, c.seps, c.resultMaxLength);
+            out += text;
+        }
+        out += '\n';
+    }
+}
+
+// Input that comes in pieces of uneven sizes, as from a pipe.
+class Trickle : public std::streambuf {
+public:
+    explicit Trickle(const std::string& text) : text_(text) {}
+
+protected:
+    int_type underflow() override {
+        if (at_ >= text_.size()) return traits_type::eof();
+        static const size_t sizes[] = {1, 7, 4096, 70000, 3, 65535, 65536, 2};
+        const size_t n = std::min(text_.size() - at_, sizes[step_++ % 8]);
+        char* p = const_cast<char*>(text_.data()) + at_;
+        setg(p, p, p + n);
+        at_ += n;
+        return traits_type::to_int_type(*p);
+    }
+
+private:
+    const std::string& text_;
+    size_t at_ = 0, step_ = 0;
+};
+
+// Lines a few bytes either side of the reading block's size, after lines
+// that shift them against the block, from a whole text and from one that
+// comes in pieces: read as the whole lines are.
+TEST(BatchBlocks, LinesAroundTheBlockSizeConvertAsHeldWhole) {
+    const cli::BatchConversion c = MetreToFoot(FormatMode::Auto, "");
+    for (const size_t length : {cli::kLongLine - 2, cli::kLongLine - 1, cli::kLongLine, cli::kLongLine + 1}) {
+        for (const std::string& tail : {std::string("1.5"), std::string("1.5\r"), std::string("1.5x"), std::string(" ")}) {
+            const std::string line = std::string(length - tail.size(), '0') + tail;
+            for (const size_t before : {0u, 1u, 2u, 7u, 1000u}) {
+                const std::string input = std::string(before, '3') + "\n" + line + "\n4\n" + line;
+                std::string expectedOut, expectedErr;
+                Reference(input, c, expectedOut, expectedErr);
+                std::istringstream whole(input);
+                Trickle pieces(input);
+                std::istream trickled(&pieces);
+                for (std::istream* in : {static_cast<std::istream*>(&whole), &trickled}) {
+                    std::ostringstream out, err;
+                    cli::ConvertLines(*in, out, err, c);
+                    ASSERT_EQ(out.str(), expectedOut) << length << " bytes after " << before;
+                    ASSERT_EQ(err.str(), expectedErr) << length << " bytes after " << before;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
