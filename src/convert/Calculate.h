@@ -56,8 +56,8 @@ ResultFit FitResultText(Text& s, const Separators& seps, size_t maxLength);
 
 // The result box's text alone, as ConvertAndFormat shows it, written over
 // `text`: for a column of values, with no note or caption to build, and no
-// allocation once `text` has the capacity of a result. Raises the
-// conversion's error.
+// allocation once `text` has the capacity of a result (see
+// AppendFormattedValue). Raises the conversion's error.
 void WriteResultText(Text& text, Extended x, const Coefficients& from, const Coefficients& to,
                      const ModeSetting& setting, const Separators& seps, size_t maxLength);
 
