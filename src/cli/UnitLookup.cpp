@@ -1,6 +1,7 @@
 #include "cli/UnitLookup.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "convert/Calculate.h"
@@ -142,7 +143,8 @@ Match MatchUnit(const UnitTable& table, const std::string& name, const std::vect
     return m;
 }
 
-std::string Closest(const std::vector<Dimension>& dims, const std::string& name) {
+std::string Closest(const std::vector<Dimension>& dims, const std::string& name, const std::vector<Alias>& aliases) {
+    constexpr size_t kShown = 5;
     std::vector<std::pair<size_t, std::string>> scored;
     const std::string key = HintKey(name);
     for (const auto& d : dims)
@@ -155,9 +157,35 @@ std::string Closest(const std::vector<Dimension>& dims, const std::string& name)
                 if (!parts.symbol.empty()) dist = std::min(dist, EditDistance(HintKey(parts.symbol), key));
                 scored.emplace_back(dist, un + " (" + d.name + ")");
             }
+    // An alias is offered with the unit it stands for. Finding that unit
+    // costs a lookup in each dimension, so only aliases close enough to be
+    // shown are looked up.
+    std::vector<size_t> distances;
+    for (const auto& s : scored) distances.push_back(s.first);
+    size_t worstShown = static_cast<size_t>(-1);
+    if (distances.size() >= kShown) {
+        std::nth_element(distances.begin(), distances.begin() + (kShown - 1), distances.end());
+        worstShown = distances[kShown - 1];
+    }
+    for (const Alias& a : aliases) {
+        const size_t dist = EditDistance(HintKey(a.name), key);
+        if (dist > worstShown) continue;
+        // One entry for each unit it stands for, with every dimension where it does.
+        std::vector<std::pair<std::string, std::string>> units;  // unit name, dimensions
+        for (const auto& d : dims) {
+            if (!a.dimension.empty() && UpperAscii(a.dimension) != UpperAscii(Trim(d.name))) continue;
+            if (const auto target = AliasTarget(d.table, a.unit)) {
+                const std::string unit = Trim(d.table.units[*target].name);
+                auto it = std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.first == unit; });
+                if (it == units.end()) units.emplace_back(unit, d.name);
+                else it->second += ", " + d.name;
+            }
+        }
+        for (const auto& [unit, dimensions] : units) scored.emplace_back(dist, a.name + " = " + unit + " (" + dimensions + ")");
+    }
     std::sort(scored.begin(), scored.end());
     std::string list;
-    for (size_t i = 0; i < scored.size() && i < 5; ++i) list += (i ? ", " : "") + scored[i].second;
+    for (size_t i = 0; i < scored.size() && i < kShown; ++i) list += (i ? ", " : "") + scored[i].second;
     return list;
 }
 
@@ -167,18 +195,26 @@ std::vector<Reading> FindReadings(const std::vector<Dimension>& dims, const std:
     // lowest sum of the two tiers); equal sums are all readings.
     int bestScore = 1 << 30;
     std::vector<Reading> best;
-    std::vector<std::string> ambiguousNotes;
+    // Names that are the start of several units, with each unit and its
+    // dimension, in the order found.
+    std::vector<std::pair<std::string, std::vector<std::string>>> prefixes;
+    std::set<std::string> foundElsewhere;  // names that fit without a doubt in some dimension
+    const auto notePrefix = [&](const std::string& name, const Dimension& d, const Match& m) {
+        auto it = std::find_if(prefixes.begin(), prefixes.end(), [&](const auto& p) { return p.first == name; });
+        if (it == prefixes.end()) it = prefixes.insert(prefixes.end(), {name, {}});
+        for (const size_t u : m.units) it->second.push_back(d.name + ": " + Trim(d.table.units[u].name));
+    };
     for (const auto& d : dims) {
         const std::vector<const Alias*> dimAliases = AliasesFor(aliases, d.name);
         const Match f = MatchUnit(d.table, from, dimAliases), t = MatchUnit(d.table, to, dimAliases);
+        if (!f.units.empty() && !(f.tier == kPrefix && f.units.size() > 1)) foundElsewhere.insert(from);
+        if (!t.units.empty() && !(t.tier == kPrefix && t.units.size() > 1)) foundElsewhere.insert(to);
         if (f.units.empty() || t.units.empty()) continue;
         // A prefix is a guess only when it is unique.
         const bool fPrefix = f.tier == kPrefix && f.units.size() > 1, tPrefix = t.tier == kPrefix && t.units.size() > 1;
         if (fPrefix || tPrefix) {
-            const Match& amb = fPrefix ? f : t;
-            std::string names;
-            for (size_t i = 0; i < amb.units.size() && i < 8; ++i) names += (i ? ", " : "") + Trim(d.table.units[amb.units[i]].name);
-            ambiguousNotes.push_back(d.name + ": " + names);
+            if (fPrefix) notePrefix(from, d, f);
+            if (tPrefix && !(fPrefix && to == from)) notePrefix(to, d, t);
             continue;
         }
         const int score = f.tier + t.tier;
@@ -191,15 +227,26 @@ std::vector<Reading> FindReadings(const std::vector<Dimension>& dims, const std:
                 for (const size_t tu : t.units) best.push_back({&d, fu, tu});
     }
     if (!best.empty()) return best;
-    if (!ambiguousNotes.empty()) {
-        std::string notes;
-        for (const auto& n : ambiguousNotes) notes += "\n  " + n;
-        throw NameError("ambiguous unit name; candidates:" + notes);
+    // A name that fits one unit somewhere is not the one to make fuller.
+    if (std::any_of(prefixes.begin(), prefixes.end(), [&](const auto& p) { return !foundElsewhere.count(p.first); }))
+        std::erase_if(prefixes, [&](const auto& p) { return foundElsewhere.count(p.first) != 0; });
+    if (!prefixes.empty()) {
+        // Listed as differing readings are, one a line; a short prefix can
+        // start hundreds of names, so a long list ends with a count.
+        constexpr size_t kListed = 20;
+        std::string text;
+        for (const auto& [name, units] : prefixes) {
+            text += (text.empty() ? "'" : "\n'") + name +
+                    "' is the start of several units; choose one with a fuller unit name or --dimension:";
+            for (size_t i = 0; i < units.size() && i < kListed; ++i) text += "\n  " + units[i];
+            if (units.size() > kListed) text += "\n  ... and " + std::to_string(units.size() - kListed) + " more";
+        }
+        throw NameError(text);
     }
     for (const std::string& name : {from, to}) {
         bool found = false;
         for (const auto& d : dims) found = found || !MatchUnit(d.table, name, AliasesFor(aliases, d.name)).units.empty();
-        if (!found) throw NameError("unknown unit '" + name + "'; closest: " + Closest(dims, name));
+        if (!found) throw NameError("unknown unit '" + name + "'; closest: " + Closest(dims, name, aliases));
     }
     throw NameError("no dimension holds both '" + from + "' and '" + to + "'");
 }

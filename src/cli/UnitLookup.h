@@ -68,8 +68,11 @@ std::optional<size_t> AliasTarget(const UnitTable& table, const std::string& uni
 // The aliases that count in the named dimension.
 std::vector<const Alias*> AliasesFor(const std::vector<Alias>& aliases, const std::string& dimension);
 
-// Up to five unit names closest to `name`, each with its dimension, for a hint.
-std::string Closest(const std::vector<Dimension>& dims, const std::string& name);
+// Up to five unit names closest to `name`, each with its dimension, for a
+// hint; an alias close to it is offered with its unit ("feet = Foot (ft)
+// (Length)").
+std::string Closest(const std::vector<Dimension>& dims, const std::string& name,
+                    const std::vector<Alias>& aliases = {});
 
 // One way to read FROM and TO: a dimension and a unit for each name.
 struct Reading {

@@ -84,6 +84,28 @@ Coefficients ConvertCoefficients(const Text& factor, const Text& offset, const T
     return c;
 }
 
+ResultFit FitResultText(Text& s, const Separators& seps, size_t maxLength) {
+    ResultFit fit;
+    fit.general = s.find('E') != Text::npos;
+    if (!fit.general) {
+        while (CharacterCount(s, seps) > maxLength && s.find(seps.decimal) != Text::npos && EndsWith(s, "0")) {
+            s.pop_back();
+            if (EndsWith(s, seps.decimal)) s.erase(s.size() - seps.decimal.size());
+            fit.trimmed = true;
+        }
+    }
+    fit.tooLong = CharacterCount(s, seps) > maxLength;
+    return fit;
+}
+
+void WriteResultText(Text& text, Extended x, const Coefficients& from, const Coefficients& to,
+                     const ModeSetting& setting, const Separators& seps, size_t maxLength) {
+    const Extended y = ConvertValue(x, from, to);
+    text.clear();
+    AppendFormattedValue(text, y, setting.mode, setting.precision, setting.digits, seps);
+    FitResultText(text, seps, maxLength);
+}
+
 ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coefficients& to, const ModeSetting& setting,
                                const Separators& seps, size_t maxLength) {
     ResultDisplay display;
@@ -92,26 +114,18 @@ ResultDisplay ConvertAndFormat(Extended x, const Coefficients& from, const Coeff
     try {
         const Extended y = ConvertValue(x, from, to);
         Text s = FormatValue(y, setting.mode, setting.precision, setting.digits, seps);
+        const ResultFit fit = FitResultText(s, seps, maxLength);
         Text note = setting.resultNote;
         Text caption = setting.resultCaption;
-        const bool general = s.find('E') != Text::npos;
-        if (general && (setting.mode == FormatMode::Fixed || setting.mode == FormatMode::Grouped)) {
+        if (fit.general && (setting.mode == FormatMode::Fixed || setting.mode == FormatMode::Grouped)) {
             // Too large for the fixed form: the decimals no longer describe the text.
             note.clear();
             caption = kResultCaption;
         }
-        bool trimmed = false;
-        if (!general) {
-            while (CharacterCount(s, seps) > maxLength && s.find(seps.decimal) != Text::npos && EndsWith(s, "0")) {
-                s.pop_back();
-                if (EndsWith(s, seps.decimal)) s.erase(s.size() - seps.decimal.size());
-                trimmed = true;
-            }
-        }
-        if (CharacterCount(s, seps) > maxLength) {
+        if (fit.tooLong) {
             caption += "(may need scrolling) ";
             display.captionRed = true;
-        } else if (trimmed) {
+        } else if (fit.trimmed) {
             note += " (trailing 0's truncated)";
             caption += "(trailing 0's truncated) ";
             display.trimmed = true;

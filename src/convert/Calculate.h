@@ -44,6 +44,23 @@ InputCheck CheckInput(const Text& inputText, const Separators& seps);
 // converts raises the conversion error.
 Coefficients ConvertCoefficients(const Text& factor, const Text& offset, const Text& power, const Separators& seps);
 
+// How a formatted result was fitted to the result box's maximum length.
+struct ResultFit {
+    bool general = false;  // exponent notation: no trailing zeros to drop
+    bool trimmed = false;  // trailing zeros of the fraction were dropped
+    bool tooLong = false;  // still longer than the box
+};
+// Drops the trailing zeros of a fixed-point text, and then its separator,
+// while it is longer than maxLength characters.
+ResultFit FitResultText(Text& s, const Separators& seps, size_t maxLength);
+
+// The result box's text alone, as ConvertAndFormat shows it, written over
+// `text`: for a column of values, with no note or caption to build, and no
+// allocation once `text` has the capacity of a result (see
+// AppendFormattedValue). Raises the conversion's error.
+void WriteResultText(Text& text, Extended x, const Coefficients& from, const Coefficients& to,
+                     const ModeSetting& setting, const Separators& seps, size_t maxLength);
+
 // The guarded step: convert, format, trim trailing zeros to fit, mark the
 // caption. Any error inside gives ok == false and leaves note and caption as
 // the ModeSetting had them.

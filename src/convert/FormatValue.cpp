@@ -39,13 +39,34 @@ struct Scaled {
     int rest = 0;
 };
 
-// A 192-bit whole number (three 64-bit limbs, lowest first), divided by a
+// 10^n for n up to 76 in four 64-bit limbs, lowest first: the powers that
+// keep values down to about 1E-58 out of big-integer arithmetic, which
+// allocates.
+constexpr int kMaxWidePow10 = 76;  // 10^76 < 2^253
+struct WidePow10Table {
+    std::uint64_t v[kMaxWidePow10 + 1][4];
+    constexpr WidePow10Table() : v() {
+        v[0][0] = 1;
+        for (int n = 1; n <= kMaxWidePow10; ++n) {
+            U128 carry = 0;
+            for (int l = 0; l < 4; ++l) {
+                const U128 t = static_cast<U128>(v[n - 1][l]) * 10 + carry;
+                v[n][l] = static_cast<std::uint64_t>(t);
+                carry = t >> 64;
+            }
+        }
+    }
+};
+constexpr WidePow10Table kWidePow10;
+
+// A 320-bit whole number (five 64-bit limbs, lowest first), divided by a
 // power of two by reading its bits.
 struct Wide {
-    std::uint64_t limb[3] = {0, 0, 0};
+    static constexpr int kLimbs = 5;
+    std::uint64_t limb[kLimbs] = {};
     bool Bit(int i) const { return (limb[i / 64] >> (i % 64)) & 1; }
     bool AnyBelow(int i) const {  // any bit below position i set
-        for (int l = 0; l < 3; ++l) {
+        for (int l = 0; l < kLimbs; ++l) {
             if (i >= 64 * (l + 1)) {
                 if (limb[l]) return true;
             } else {
@@ -56,14 +77,21 @@ struct Wide {
         }
         return false;
     }
+    bool AnyFrom(int i) const {  // any bit at position i or above set
+        for (int l = kLimbs - 1; l >= 0 && 64 * (l + 1) > i; --l) {
+            const int bits = i - 64 * l;
+            if (bits <= 0 ? limb[l] != 0 : (limb[l] >> bits) != 0) return true;
+        }
+        return false;
+    }
     U128 ShiftedDown(int shift) const {  // bits [shift, shift + 128)
         U128 r = 0;
         for (int b = 0; b < 128; b += 64) {
             const int at = shift + b;
             std::uint64_t word = 0;
             const int l = at / 64, off = at % 64;
-            if (l < 3) word = limb[l] >> off;
-            if (off && l + 1 < 3) word |= limb[l + 1] << (64 - off);
+            if (l < kLimbs) word = limb[l] >> off;
+            if (off && l + 1 < kLimbs) word |= limb[l + 1] << (64 - off);
             r |= static_cast<U128>(word) << b;
         }
         return r;
@@ -78,21 +106,21 @@ Scaled FromQuotient(U128 q, int rest) {
     return r;
 }
 
-// The everyday range (about 1E-21 to 1E38) in 128 and 192 bits.
+// The everyday range (about 1E-58 to 1E38) in 128 and 320 bits.
 bool ScaleFast(std::uint64_t m, int e, int s, Scaled& out) {
-    if (s >= 0 && e < 0 && s <= kMaxPow10) {
-        // m * 10^s / 2^-e: a product of up to 192 bits, cut by a shift.
+    if (s >= 0 && e < 0 && s <= kMaxWidePow10) {
+        // m * 10^s / 2^-e: a product of up to 320 bits, cut by a shift.
         const int shift = -e;
-        if (shift >= 192) return false;
-        const U128 p = kPow10.v[s];
-        const U128 lo = static_cast<U128>(m) * static_cast<std::uint64_t>(p);
-        const U128 hi = static_cast<U128>(m) * static_cast<std::uint64_t>(p >> 64);
-        const U128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+        if (shift >= 64 * Wide::kLimbs) return false;
         Wide n;
-        n.limb[0] = static_cast<std::uint64_t>(lo);
-        n.limb[1] = static_cast<std::uint64_t>(mid);
-        n.limb[2] = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
-        if (shift + 64 < 192 && n.ShiftedDown(shift + 64) != 0) return false;
+        U128 carry = 0;
+        for (int l = 0; l < 4; ++l) {
+            const U128 t = static_cast<U128>(m) * kWidePow10.v[s][l] + carry;
+            n.limb[l] = static_cast<std::uint64_t>(t);
+            carry = t >> 64;
+        }
+        n.limb[4] = static_cast<std::uint64_t>(carry);
+        if (n.AnyFrom(shift + 64)) return false;
         const int rest = !n.Bit(shift - 1) ? -1 : (n.AnyBelow(shift - 1) ? 1 : 0);
         out = FromQuotient(n.ShiftedDown(shift), rest);
         return true;
@@ -272,8 +300,7 @@ void AppendNumber(Text& out, unsigned value, int minFigures) {
     while (n) out += buf[--n];
 }
 
-Text GeneralForm(const Decimal& d, int p, const Separators& seps) {
-    Text out;
+void GeneralForm(Text& out, const Decimal& d, int p, const Separators& seps) {
     if (d.negative) out += '-';
     const int D = d.exponent;
     if (D > p || D < -3) {
@@ -299,11 +326,9 @@ Text GeneralForm(const Decimal& d, int p, const Separators& seps) {
         out.append(static_cast<size_t>(-D), '0');
         AppendDigits(out, d, 0, d.count);
     }
-    return out;
 }
 
-Text ScientificForm(const Decimal& d, int p, int digits, const Separators& seps) {
-    Text out;
+void ScientificForm(Text& out, const Decimal& d, int p, int digits, const Separators& seps) {
     if (d.negative) out += '-';
     out += d.count ? d.digits[0] : '0';
     out += seps.decimal;
@@ -312,11 +337,9 @@ Text ScientificForm(const Decimal& d, int p, int digits, const Separators& seps)
     out += 'E';
     out += exponent >= 0 ? '+' : '-';
     AppendNumber(out, static_cast<unsigned>(std::abs(exponent)), digits >= 0 && digits <= 3 ? digits : 0);
-    return out;
 }
 
-Text FixedForm(const Decimal& d, int digits, bool grouped, const Separators& seps) {
-    Text out;
+void FixedForm(Text& out, const Decimal& d, int digits, bool grouped, const Separators& seps) {
     if (d.negative) out += '-';
     const int D = d.exponent;
     if (D <= 0) {
@@ -330,7 +353,7 @@ Text FixedForm(const Decimal& d, int digits, bool grouped, const Separators& sep
             AppendDigits(out, d, i, i + group);
         }
     }
-    if (digits == 0) return out;
+    if (digits == 0) return;
     const int f = digits < 0 || digits > kFigures ? kFigures : digits;
     out += seps.decimal;
     int written = 0;
@@ -340,14 +363,20 @@ Text FixedForm(const Decimal& d, int digits, bool grouped, const Separators& sep
         written = zeros;
     }
     for (int i = std::max(D, 0); written < f; ++i, ++written) out += i < d.count ? d.digits[i] : '0';
-    return out;
 }
 
 }  // namespace
 
-Text FormatValue(Extended value, FormatMode mode, int precision, int digits, const Separators& seps) {
-    if (IsNan(value)) return "NAN";
-    if (IsInf(value)) return "INF";
+void AppendFormattedValue(Text& out, Extended value, FormatMode mode, int precision, int digits,
+                          const Separators& seps) {
+    if (IsNan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (IsInf(value)) {
+        out += "INF";
+        return;
+    }
     const int p = std::clamp(precision, 2, kFigures);
 
     Decimal d = RoundTo18(value);
@@ -365,14 +394,21 @@ Text FormatValue(Extended value, FormatMode mode, int precision, int digits, con
     DropTrailingZeros(d);
 
     switch (mode) {
-        case FormatMode::Scientific: return ScientificForm(d, p, digits, seps);
-        case FormatMode::Auto: return GeneralForm(d, p, seps);
+        case FormatMode::Scientific: ScientificForm(out, d, p, digits, seps); return;
+        case FormatMode::Auto: GeneralForm(out, d, p, seps); return;
         case FormatMode::Fixed:
         case FormatMode::Grouped:
-            if (d.exponent > p) return GeneralForm(d, p, seps);
-            return FixedForm(d, digits, mode == FormatMode::Grouped, seps);
+            if (d.exponent > p) GeneralForm(out, d, p, seps);
+            else FixedForm(out, d, digits, mode == FormatMode::Grouped, seps);
+            return;
     }
-    return GeneralForm(d, p, seps);
+    GeneralForm(out, d, p, seps);
+}
+
+Text FormatValue(Extended value, FormatMode mode, int precision, int digits, const Separators& seps) {
+    Text out;
+    AppendFormattedValue(out, value, mode, precision, digits, seps);
+    return out;
 }
 
 }  // namespace quorvan

@@ -13,4 +13,11 @@ namespace quorvan {
 // scientific, fixed or grouped form with the given separators. Never fails.
 Text FormatValue(Extended value, FormatMode mode, int precision, int digits, const Separators& seps);
 
+// The same text appended to `out`, for callers that format value after value
+// into one buffer: once the buffer's capacity has grown to a result's length,
+// formatting a value from about 1E-58 to 1E38 allocates nothing (farther out
+// the exact rounding takes big integers).
+void AppendFormattedValue(Text& out, Extended value, FormatMode mode, int precision, int digits,
+                          const Separators& seps);
+
 }  // namespace quorvan

@@ -254,7 +254,14 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"litersToMl", {"5", "liters", "ml"}, 0, "5000\n", ""},
         TypedCase{"kwh", {"1", "kwh", "J"}, 0, "3600000\n", ""},
         TypedCase{"aliasBeatsWeakerName", {"1", "acre", "m²"}, 0, "4046.8564224\n", ""},
-        TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""}),
+        TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""},
+        TypedCase{"prefixOfSeveralListed", {"1", "Gallo", "L"}, 2, "",
+                  "quorvan-cli: 'Gallo' is the start of several units; choose one with a fuller unit name or "
+                  "--dimension:\n  Volume: Gallon (US)\n  Volume: Gallon (US dry)\n  Volume: Gallon (UK)\n"
+                  "  Fuel economy: Gallons (US) per 100 miles\n  Fuel economy: Gallons (UK) per 100 miles\n"
+                  "  Cooking measures: Gallon (US)\n  Cooking measures: Gallon (UK)\n"},
+        TypedCase{"hintOffersAnAlias", {"1", "mililiter", "ml"}, 2, "",
+                  "closest: milliliter = Millilitre (mL) (Volume, Cooking measures), "}),
     [](const auto& info) { return info.param.name; });
 
 // Aliases come from the data folder: without the file "feet" is unknown
@@ -305,7 +312,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "3: '1.5x' is not a number (decimal separator ',')\n", 1},
         BatchCase{"allGoodWithFormat", "C.UTF-8", {"--format", "fixed", "--decimals", "1"}, "1\n0.00004\n", "1000.0\n0.0\n", "", 0},
         BatchCase{"emptyInput", "C.UTF-8", {}, "", "", "", 0},
-        BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0}),
+        BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0},
+        // Lines longer than the reading block are judged as they stream past.
+        BatchCase{"linesLongerThanABlock", "C.UTF-8", {},
+                  "1\n" + std::string(100000, '0') + "2\r\n" + std::string(70000, 'y') + "\n3",
+                  "1000\n2000\n\n3000\n",
+                  "3: '" + std::string(40, 'y') + "...' (70000 bytes) is not a number (decimal separator '.')\n", 1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Cli, BatchNeedsReadingsThatAgree) {

@@ -165,6 +165,7 @@ struct FailureRow {
     const char* from;
     const char* to;
     const char* message;
+    Lines aliases = {};
 };
 class FindReadingsFailureTest : public testing::TestWithParam<FailureRow> {};
 TEST_P(FindReadingsFailureTest, RaisesNameError) {
@@ -173,21 +174,73 @@ TEST_P(FindReadingsFailureTest, RaisesNameError) {
         {"Typography", Table({"Point (pt), 1", "Millimetre (mm), 0.3528"})},
     };
     try {
-        FindReadings(dims, GetParam().from, GetParam().to);
+        FindReadings(dims, GetParam().from, GetParam().to, ParseAliases(GetParam().aliases));
         FAIL() << "no error";
     } catch (const NameError& e) {
         EXPECT_EQ(std::string(e.what()), GetParam().message);
     }
 }
+const Lines kHintAliases = {"feet = Foot (ft)", "fet = Furlong (fur)", "fee = Millimetre (mm), Typography",
+                            "fe = Mile (mi), Length"};
 INSTANTIATE_TEST_SUITE_P(
     Rows, FindReadingsFailureTest,
     testing::Values(
-        FailureRow{"ambiguousPrefix", "mil", "ft", "ambiguous unit name; candidates:\n  Length: Millimetre (mm), Mile (mi)"},
+        FailureRow{"ambiguousPrefix", "mil", "ft",
+                   "'mil' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                   "  Length: Millimetre (mm)\n  Length: Mile (mi)"},
+        // "mil" is Millimetre in Typography: only "me" needs to be fuller.
+        FailureRow{"onlyTheNameToMakeFuller", "mil", "me",
+                   "'me' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                   "  Length: Metre (m)\n  Length: metre"},
+        FailureRow{"sameNameTwice", "me", "me",
+                   "'me' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                   "  Length: Metre (m)\n  Length: metre"},
         FailureRow{"unknownWithHint", "Poin", "furlong",
                    "unknown unit 'furlong'; closest: Foot (ft) (Length), Mile (mi) (Length), Point (pt) (Typography), "
                    "Metre (m) (Length), Millimetre (mm) (Length)"},
+        // Aliases are offered with their unit, in the dimensions where they
+        // count; one that names no unit is not.
+        FailureRow{"hintOffersAliases", "Poin", "feeet",
+                   "unknown unit 'feeet'; closest: feet = Foot (ft) (Length), fee = Millimetre (mm) (Typography), "
+                   "Foot (ft) (Length), fe = Mile (mi) (Length), Metre (m) (Length)",
+                   kHintAliases},
         FailureRow{"noCommonDimension", "pt", "ft", "no dimension holds both 'pt' and 'ft'"}),
     [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.label); });
+
+// Across dimensions each unit a prefix starts is listed with its dimension,
+// each name that needs to be fuller in a block of its own; past twenty
+// units, a count of the rest.
+TEST(FindReadings, AmbiguousPrefixListsEveryCandidateThenACount) {
+    Lines many;
+    for (int i = 1; i <= 25; ++i) many.push_back("Unit " + std::to_string(i) + ", " + std::to_string(i));
+    const std::vector<Dimension> dims = {{"Length", kLength}, {"Many", Table(many)}, {"Other", Table({"Milestone, 1", "Mileage, 2", "Metre, 3"})}};
+    try {
+        FindReadings(dims, "Mil", "Metre");
+        FAIL() << "no error";
+    } catch (const NameError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "'Mil' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                  "  Length: Millimetre (mm)\n  Length: Mile (mi)\n  Other: Milestone\n  Other: Mileage");
+    }
+    try {
+        FindReadings({{"Length", kLength}}, "mil", "me");
+        FAIL() << "no error";
+    } catch (const NameError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "'mil' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                  "  Length: Millimetre (mm)\n  Length: Mile (mi)\n"
+                  "'me' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                  "  Length: Metre (m)\n  Length: metre");
+    }
+    try {
+        FindReadings(dims, "unit", "unit 2");
+        FAIL() << "no error";
+    } catch (const NameError& e) {
+        std::string expected = "'unit' is the start of several units; choose one with a fuller unit name or --dimension:";
+        for (int i = 1; i <= 20; ++i) expected += "\n  Many: Unit " + std::to_string(i);
+        EXPECT_EQ(std::string(e.what()), expected + "\n  ... and 5 more");
+    }
+}
 
 }  // namespace
 }  // namespace quorvan::cli

@@ -176,7 +176,8 @@ TEST(Exact18Digits, AgreesWithCorrectlyRoundedReferenceAcrossTheRange) {
         const int e = i % 2 ? static_cast<int>(random() % 32700) - 16445 : static_cast<int>(random() % 400) - 263;
         ExpectAgreesWithReference(std::ldexp(static_cast<Extended>(m), e));
     }
-    for (Extended v : {Limits::max(), Limits::min(), 1E-21L, 1E38L, 1.7E38L, 3.4E38L, 0.01L, 1E18L, 9.2E18L})
+    for (Extended v : {Limits::max(), Limits::min(), 1E-21L, 1E38L, 1.7E38L, 3.4E38L, 0.01L, 1E18L, 9.2E18L, 1E-39L,
+                       3.3E-31L, 1E-58L, 1E-59L, 1E-60L})
         ExpectAgreesWithReference(v);
 }
 

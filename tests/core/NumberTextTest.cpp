@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "text/NumberText.h"
+#include "text/Text.h"
 
 using namespace quorvan;
 
@@ -99,6 +103,59 @@ TEST(TextToNumber, LongDigitStringsRoundAtEachDigit) {
     // lands within a few units of the last place of the true value.
     const Extended v = TextToNumber("1234567890123456789012345", kPoint);
     EXPECT_NEAR(static_cast<double>(v / 1.234567890123456789012345e24L), 1.0, 1e-17);
+}
+
+// The reader of a text in pieces says what the parser says of the whole
+// trimmed text: blank or not, number or not, and the same value to the bit.
+void ExpectReaderAgrees(const std::string& text, const Separators& seps, std::mt19937_64& random) {
+    NumberReader reader(seps);
+    for (size_t at = 0; at < text.size();) {
+        const size_t piece = std::min<size_t>(text.size() - at, random() % 4 ? 1 + random() % 7 : random() % 70000);
+        reader.Feed(std::string_view(text).substr(at, piece));
+        at += piece;
+    }
+    const std::string_view trimmed = TrimmedView(text);
+    const std::string shown = text.size() < 80 ? text : text.substr(0, 40) + "... of " + std::to_string(text.size());
+    const bool blank = trimmed.empty() || trimmed == "-" || trimmed == "+";
+    ASSERT_EQ(reader.Blank(), blank) << "'" << shown << "'";
+    ASSERT_EQ(reader.Length(), trimmed.size()) << "'" << shown << "'";
+    ASSERT_EQ(reader.Start(), trimmed.substr(0, NumberReader::kStartSize)) << "'" << shown << "'";
+    if (blank) return;
+    Extended whole = -99, pieces = -99;
+    const bool number = TryTextToNumber(trimmed, seps, whole);
+    ASSERT_EQ(reader.Value(pieces), number) << "'" << shown << "'";
+    if (number) {
+        ASSERT_EQ(pieces, whole) << "'" << shown << "'";
+        ASSERT_EQ(std::signbit(pieces), std::signbit(whole)) << "'" << shown << "'";
+    }
+}
+
+TEST(NumberReader, AgreesWithTheParserOnShortTexts) {
+    const Separators arabic = Separators::From("\xd9\xab", "\xd9\xac");
+    std::mt19937_64 random(15);
+    for (const Separators* seps : {&kPoint, &kComma, &arabic}) {
+        const std::vector<std::string> tokens = {"0", "1", "7", "9", "00", "123", seps->decimal, seps->decimal,
+                                                 "\xd9", "E", "e", "+", "-", " ", "\t", "\r", "x", ".", ",", "5E4999", "E-499", "E499"};
+        for (int i = 0; i < 30000; ++i) {
+            std::string text;
+            const int count = static_cast<int>(random() % 9);
+            for (int t = 0; t < count; ++t) text += tokens[random() % tokens.size()];
+            ExpectReaderAgrees(text, *seps, random);
+        }
+    }
+}
+
+TEST(NumberReader, AgreesWithTheParserOnLongTexts) {
+    std::mt19937_64 random(16);
+    const std::string zeros(200000, '0'), blanks(150000, ' '), sevens(6000, '7');
+    const std::vector<std::string> texts = {
+        zeros + "1.5",          blanks + "-2.5" + blanks,      "0." + zeros + "7",       sevens,
+        "4." + zeros,           "4." + std::string(4000, '0'), "1E" + zeros + "3",       "12" + blanks + "m",
+        std::string(200000, 'x'), blanks,                      blanks + "+" + blanks,    "5" + sevens + "E-4999",
+        "0." + zeros + "1E4999", "-" + zeros,                  "1" + blanks + "\t\r\n", "." + zeros + "E" + zeros,
+    };
+    for (const std::string& text : texts)
+        for (const Separators* seps : {&kPoint, &kComma}) ExpectReaderAgrees(text, *seps, random);
 }
 
 TEST(Separators, FirstCharacterAndFallbacks) {
