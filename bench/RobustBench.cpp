@@ -45,7 +45,7 @@ private:
 int RunCli(const BenchFolder& folder, std::vector<std::string> args) {
     args.insert(args.begin(), {"--data", folder.str()});
     std::ostringstream out, err;
-    return cli::Run(args, cli::Environment{"", kSeps}, out, err);
+    return cli::Run(args, cli::Environment{.systemSeparators = kSeps}, out, err);
 }
 
 // range(0) megabytes of unit lines, about 1 KB each (a comment pads them).
