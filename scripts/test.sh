@@ -1,6 +1,7 @@
 #!/bin/sh
 # Sets up, builds everything and runs every test: the whole suite in Release,
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# with the software extended type,
 # then a short run of every fuzz target (findings are kept in
 # build/fuzz/fuzz-findings). Benchmarks are built, not run.
 # Stops at the first stage that fails, with a non-zero status.
@@ -30,8 +31,11 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/test -j"$jobs"
 (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --output-log ctest-release.log)
 
-echo "== Sanitized build and tests"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null
+# The sanitized build also computes with the software extended type, so the
+# whole suite runs on both number types without a third build.
+echo "== Sanitized build and tests (software extended type)"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON \
+  -DQUORVAN_SOFT_EXTENDED=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j"$jobs"
 (cd build/sanitize && QT_QPA_PLATFORM=offscreen \
    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
