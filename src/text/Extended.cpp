@@ -108,7 +108,7 @@ SoftExtended LogOf(T x) {
         rest %= den;
     }
     // atanh(s) / s = sum of s^(2j) / (2j + 1).
-    const Uint128 s2 = MulHigh(q, q) >> (2 * z);  // units of 2^-126
+    const Uint128 s2 = 2 * z < 128 ? MulHigh(q, q) >> (2 * z) : 0;  // units of 2^-126
     Uint128 t = kSeries.oddReciprocal[kAtanhTerms - 1];
     for (int j = kAtanhTerms - 2; j >= 0; --j) t = kSeries.oddReciprocal[j] + FixedMul(t, s2);
     const Uint128 lnM = MulHigh(q, t);  // ln m = lnM 2^-(124 + z)

@@ -312,8 +312,8 @@ TEST(SoftExtendedDifferential, LimitsAreThoseOfTheX87Format) {
     EXPECT_EQ(Of(H::epsilon()), Of(S::epsilon()));
     EXPECT_EQ(Of(H::infinity()), Of(S::infinity()));
     EXPECT_EQ(Of(H::quiet_NaN()), Of(S::quiet_NaN()));
-    EXPECT_EQ(Of(0.0L / 0.0L == 0 ? 0.0L : -H::quiet_NaN()), Of(SoftExtended(0) / SoftExtended(0)))
-        << "the default NaN of an invalid operation";
+    volatile long double zero = 0;
+    EXPECT_EQ(Of(zero / zero), Of(SoftExtended(0) / SoftExtended(0))) << "the default NaN of an invalid operation";
 }
 
 // ln and exp: the same bits from both types, and the faults of each.
@@ -368,7 +368,8 @@ struct Reference {
     int resultExponent;
 };
 
-// Correctly rounded results, from 90-digit decimal arithmetic.
+// Correctly rounded results, from 90-digit decimal arithmetic
+// (tools/ln_exp_reference.py), and the ends of the range.
 const Reference kLnReferences[] = {
 #include "LnReference.inc"
 };
@@ -378,13 +379,13 @@ const Reference kExpReferences[] = {
 
 TEST(SoftExtendedLogExp, CorrectlyRoundedOnReferenceValues) {
     for (const Reference& r : kLnReferences) {
-        const SoftExtended x = MakeNumber<SoftExtended>(r.negative, r.significand, r.exponent);
-        const SoftExtended expected = MakeNumber<SoftExtended>(r.resultNegative, r.resultSignificand, r.resultExponent);
+        const SoftExtended x = SoftExtended::Round(r.negative, r.significand, r.exponent);
+        const SoftExtended expected = SoftExtended::Round(r.resultNegative, r.resultSignificand, r.resultExponent);
         EXPECT_EQ(Of(CheckedLn(x)), Of(expected)) << "ln " << Show(Of(x));
     }
     for (const Reference& r : kExpReferences) {
-        const SoftExtended x = MakeNumber<SoftExtended>(r.negative, r.significand, r.exponent);
-        const SoftExtended expected = MakeNumber<SoftExtended>(r.resultNegative, r.resultSignificand, r.resultExponent);
+        const SoftExtended x = SoftExtended::Round(r.negative, r.significand, r.exponent);
+        const SoftExtended expected = SoftExtended::Round(r.resultNegative, r.resultSignificand, r.resultExponent);
         EXPECT_EQ(Of(CheckedExp(x)), Of(expected)) << "exp " << Show(Of(x));
     }
 }
