@@ -188,7 +188,7 @@ public:
 
 private:
     Bits Denormal(std::uint16_t sign) {
-        const std::uint64_t m = random_() >> (1 + random_() % 64);
+        const std::uint64_t m = random_() >> (1 + random_() % 63);
         return {sign, m};
     }
     Bits Special(std::uint64_t r) {
