@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up, builds everything and runs every test: the whole suite in Release,
 # the install and the .deb made from that Release build (scripts/test-install.sh),
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# with the software extended type,
 # then a short run of every fuzz target (findings are kept in
 # build/fuzz/fuzz-findings) and, beside it, the Windows build (everything but
 # the window, with mingw-w64) and its tests under Wine
@@ -36,8 +37,11 @@ cmake --build build/test -j"$jobs"
 echo "== Install layout, desktop integration and the Debian package"
 sh scripts/test-install.sh build/test
 
-echo "== Sanitized build and tests"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null
+# The sanitized build also computes with the software extended type, so the
+# whole suite runs on both number types without a third build.
+echo "== Sanitized build and tests (software extended type)"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON \
+  -DQUORVAN_SOFT_EXTENDED=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j"$jobs"
 (cd build/sanitize && QT_QPA_PLATFORM=offscreen \
    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \

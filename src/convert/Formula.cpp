@@ -5,7 +5,7 @@ namespace quorvan {
 Extended RaiseToPower(Extended base, Extended exponent) {
     if (exponent == 0) return 1;
     if (base == 0 && exponent > 0) return 0;
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= 2147483647.0L) {
+    if (Trunc(exponent) == exponent && Abs(exponent) <= 2147483647) {
         const long long n = static_cast<long long>(exponent);
         unsigned long long bits = static_cast<unsigned long long>(n < 0 ? -n : n);
         Extended r = 1;

@@ -98,7 +98,7 @@ DigitLineVerdict JudgeDigitLine(std::string_view line, int minimum, int maximum,
     }
     // Compared as a whole value, so 1e30 is out of range instead of wrapping
     // round an int.
-    const Extended whole = std::trunc(value);
+    const Extended whole = Trunc(value);
     if (!(whole >= minimum && whole <= maximum)) {
         v.fault = DigitLineFault::OutOfRange;
         return v;

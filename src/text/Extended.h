@@ -1,7 +1,9 @@
 // The one number type of the program and the few checked operations that all
-// arithmetic goes through. Today it is the x87 80-bit long double (64-bit
-// significand, 15-bit exponent, round to nearest); a software type can take its
-// place on platforms where long double is narrower without touching callers.
+// arithmetic goes through. It is the x87 80-bit long double (64-bit
+// significand, 15-bit exponent, round to nearest) where the compiler has it, and
+// SoftExtended, the same format done in software, where long double is
+// narrower (or when QUORVAN_SOFT_EXTENDED asks for it). Callers only use the
+// operators and the functions below, which both types provide.
 //
 // Faults are decided from operands and results, never from the floating-point
 // status flags: compilers move divisions across flag tests, and some C
@@ -11,15 +13,20 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "text/Error.h"
+#include "text/SoftExtended.h"
 
 namespace quorvan {
 
+#ifdef QUORVAN_SOFT_EXTENDED
+using Extended = SoftExtended;
+#else
 using Extended = long double;
-
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Quorvan needs a 64-bit significand; provide a software extended type here");
+static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384,
+              "long double is not the x87 extended format here: build with -DQUORVAN_SOFT_EXTENDED=ON");
+#endif
 
 enum class ArithmeticFault { InvalidOperation, DivisionByZero, Overflow };
 
@@ -32,9 +39,42 @@ private:
     ArithmeticFault fault_;
 };
 
-inline bool IsNan(Extended x) { return std::isnan(x); }
-inline bool IsInf(Extended x) { return std::isinf(x); }
-inline bool IsFiniteValue(Extended x) { return std::isfinite(x); }
+// Both number types have these, so that the two can be compared on machines
+// that have both; callers pass Extended.
+inline bool IsNan(long double x) { return std::isnan(x); }
+inline bool IsInf(long double x) { return std::isinf(x); }
+inline bool IsFiniteValue(long double x) { return std::isfinite(x); }
+inline bool SignBit(long double x) { return std::signbit(x); }
+inline long double Trunc(long double x) { return std::trunc(x); }
+inline long double Abs(long double x) { return std::fabs(x); }
+
+inline bool IsNan(SoftExtended x) { return x.IsNan(); }
+inline bool IsInf(SoftExtended x) { return x.IsInf(); }
+inline bool IsFiniteValue(SoftExtended x) { return x.IsFinite(); }
+inline bool SignBit(SoftExtended x) { return x.SignBit(); }
+inline SoftExtended Trunc(SoftExtended x) { return x.Trunc(); }
+inline SoftExtended Abs(SoftExtended x) { return x.SignBit() ? -x : x; }
+
+// significand * 2^exponent, negated if asked, for a significand with its top
+// bit set (or zero) and a result in the normal range: exact, and usable in
+// constant tables.
+template <class T>
+constexpr T MakeNumber(bool negative, std::uint64_t significand, int exponent) {
+    if constexpr (std::is_same_v<T, SoftExtended>) {
+        return SoftExtended::Exact(negative, significand, exponent);
+    } else {
+        T power = 1, factor = exponent < 0 ? T(0.5) : T(2);
+        for (unsigned n = exponent < 0 ? -exponent : exponent; n != 0; n >>= 1) {
+            if (n & 1) power *= factor;
+            if (n > 1) factor *= factor;
+        }
+        const T v = static_cast<T>(significand) * power;
+        return negative ? -v : v;
+    }
+}
+constexpr Extended MakeExtended(bool negative, std::uint64_t significand, int exponent) {
+    return MakeNumber<Extended>(negative, significand, exponent);
+}
 
 // Each raises ArithmeticError on an invalid operation, a division by zero or an
 // overflow; underflow and inexact results pass in silence.
@@ -45,6 +85,20 @@ Extended Div(Extended a, Extended b);
 Extended Ln(Extended x);
 Extended Exp(Extended x);
 
+// The same for either type (long double or SoftExtended).
+template <class T>
+T CheckedAdd(T a, T b);
+template <class T>
+T CheckedSub(T a, T b);
+template <class T>
+T CheckedMul(T a, T b);
+template <class T>
+T CheckedDiv(T a, T b);
+template <class T>
+T CheckedLn(T x);
+template <class T>
+T CheckedExp(T x);
+
 // Unchecked steps of the text-to-number conversion, whose faults are judged
 // once on the final result.
 inline Extended RawMul(Extended a, Extended b) { return a * b; }
@@ -53,6 +107,8 @@ inline Extended RawAdd(Extended a, Extended b) { return a + b; }
 
 // The extended value nearest to 10^n for 0 <= n; infinite beyond the range.
 Extended PowerOfTen(int n);
+template <class T>
+T PowerOfTenIn(int n);  // either type
 
 // The 64-bit significand and binary exponent: |x| = significand * 2^exponent,
 // with the significand's top bit set for normal numbers.
@@ -61,7 +117,9 @@ struct Decomposed {
     std::uint64_t significand = 0;
     int exponent = 0;
 };
-Decomposed Decompose(Extended x);
-bool IsDenormal(Extended x);
+Decomposed Decompose(long double x);
+Decomposed Decompose(SoftExtended x);
+bool IsDenormal(long double x);
+bool IsDenormal(SoftExtended x);
 
 }  // namespace quorvan

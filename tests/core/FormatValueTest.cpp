@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
@@ -154,7 +156,7 @@ std::string ReferenceScientific18(Extended value) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "C");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17Le", value);
+    std::snprintf(buf, sizeof buf, "%.17Le", static_cast<long double>(value));
     std::setlocale(LC_NUMERIC, previous.c_str());
     std::string s(buf);
     const size_t e = s.find('e');
@@ -174,10 +176,10 @@ TEST(Exact18Digits, AgreesWithCorrectlyRoundedReferenceAcrossTheRange) {
         const std::uint64_t m = random() | (std::uint64_t{1} << 63);
         // Half over the whole exponent range, half in the everyday range.
         const int e = i % 2 ? static_cast<int>(random() % 32700) - 16445 : static_cast<int>(random() % 400) - 263;
-        ExpectAgreesWithReference(std::ldexp(static_cast<Extended>(m), e));
+        ExpectAgreesWithReference(static_cast<Extended>(std::ldexp(static_cast<long double>(m), e)));
     }
-    for (Extended v : {Limits::max(), Limits::min(), 1E-21L, 1E38L, 1.7E38L, 3.4E38L, 0.01L, 1E18L, 9.2E18L, 1E-39L,
-                       3.3E-31L, 1E-58L, 1E-59L, 1E-60L})
+    for (Extended v : std::initializer_list<Extended>{Limits::max(), Limits::min(), 1E-21L, 1E38L, 1.7E38L, 3.4E38L, 0.01L,
+                                                      1E18L, 9.2E18L, 1E-39L, 3.3E-31L, 1E-58L, 1E-59L, 1E-60L})
         ExpectAgreesWithReference(v);
 }
 
@@ -192,7 +194,7 @@ TEST(Exact18Digits, TiesAtTheEighteenthDigitGoToEven) {
             std::uint64_t k = low + random() % (high - low);
             k |= 1;
             if (k > high) continue;
-            ExpectAgreesWithReference(std::ldexp(static_cast<Extended>(k), -u));
+            ExpectAgreesWithReference(static_cast<Extended>(std::ldexp(static_cast<long double>(k), -u)));
         }
     }
     // 19-digit whole numbers ending in 5, and multiples of ten of them.
@@ -211,7 +213,8 @@ namespace {
 TEST(FormatValueArguments, OddPrecisionAndDigitsNeverFail) {
     const Separators seps = Separators::From(",", "\xe2\x80\xaf");
     const int counts[] = {INT_MIN, -19, -1, 0, 1, 3, 4, 19, 40, INT_MAX};
-    for (Extended v : {0.0L, -1234.5L, 9.99999999999999999999L, 1E-30L, -1E30L, Limits::max(), Limits::min()})
+    for (Extended v : std::initializer_list<Extended>{0.0L, -1234.5L, 9.99999999999999999999L, 1E-30L, -1E30L, Limits::max(),
+                                                      Limits::min()})
         for (FormatMode mode : {FormatMode::Auto, FormatMode::Scientific, FormatMode::Fixed, FormatMode::Grouped})
             for (int precision : counts)
                 for (int digits : counts) {

@@ -65,7 +65,7 @@ TEST(TextToNumber, ExponentLimits) {
 TEST(TextToNumber, NegativeZeroComparesEqualToZero) {
     const Extended v = TextToNumber("-0", kPoint);
     EXPECT_EQ(v, 0);
-    EXPECT_TRUE(std::signbit(v));
+    EXPECT_TRUE(SignBit(v));
 }
 
 TEST(TextToNumber, ErrorMessageQuotesTheText) {

@@ -197,7 +197,7 @@ TEST_P(ShippedDigitList, EveryEntryIsAcceptedAndOneIsTheDefault) {
             }
             Extended v = 0;
             ASSERT_TRUE(TryTextToNumber(line, seps, v)) << c.file << ": " << line;
-            const auto n = static_cast<long long>(std::trunc(v));
+            const auto n = static_cast<long long>(Trunc(v));
             EXPECT_TRUE(n >= c.low && n <= c.high) << c.file << ": " << line << " is out of range";
             EXPECT_TRUE(seen.insert(n).second) << c.file << ": " << n << " twice";
         }
