@@ -176,18 +176,36 @@ T CheckedDiv(T a, T b) {
     return Checked<T>(a / b, a, b);
 }
 
+// The hardware type keeps the C library's logl and expl: the shown texts of
+// non-integer powers have always come from them, and users' own units rely on
+// those digits. Our own ln and exp serve the software type, where no such
+// library exists; they are correctly rounded on the reference values and
+// within an ulp of the C library's, so powers there can differ from the
+// hardware build in the last bit (and then sometimes in the last shown digit).
+template <class T>
+T LnOf(T x) {
+    if constexpr (std::is_same_v<T, long double>) return std::log(x);
+    else return FromSoft<T>(LogOf(x));
+}
+
+template <class T>
+T ExpOfValue(T x) {
+    if constexpr (std::is_same_v<T, long double>) return std::exp(x);
+    else return FromSoft<T>(ExpOf(x));
+}
+
 template <class T>
 T CheckedLn(T x) {
     if (x == 0) throw ArithmeticError(ArithmeticFault::DivisionByZero);
     if (IsNan(x)) return x + x;
     if (SignBit(x)) throw ArithmeticError(ArithmeticFault::InvalidOperation);
-    return Checked<T>(FromSoft<T>(LogOf(x)), x, x);
+    return Checked<T>(LnOf(x), x, x);
 }
 
 template <class T>
 T CheckedExp(T x) {
     if (IsNan(x)) return x + x;
-    return Checked<T>(FromSoft<T>(ExpOf(x)), x, x);
+    return Checked<T>(ExpOfValue(x), x, x);
 }
 
 Extended Add(Extended a, Extended b) { return CheckedAdd(a, b); }

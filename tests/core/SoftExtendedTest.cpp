@@ -316,8 +316,31 @@ TEST(SoftExtendedDifferential, LimitsAreThoseOfTheX87Format) {
     EXPECT_EQ(Of(zero / zero), Of(SoftExtended(0) / SoftExtended(0))) << "the default NaN of an invalid operation";
 }
 
-// ln and exp: the same bits from both types, and the faults of each.
-TEST(SoftExtendedLogExp, BothTypesGiveTheSameResultsAndFaults) {
+// Units in the last place between two finite values of one sign, counted over
+// the encodings so that the step from the largest subnormal to the smallest
+// normal is one unit too.
+long long UlpDistance(Bits x, Bits y) {
+    auto index = [](Bits b) -> __int128 {
+        const int exponent = b.signExponent & 0x7fff;
+        if (exponent == 0) return b.significand;
+        return (static_cast<__int128>(exponent - 1) << 63) + b.significand;
+    };
+    const __int128 d = index(x) - index(y);
+    return static_cast<long long>(d < 0 ? -d : d);
+}
+
+// The hardware type keeps the C library's ln and exp and the software type has
+// its own: the same faults, NaNs and infinities, and results an ulp apart at most.
+bool CloseOutcome(const Outcome& h, const Outcome& s) {
+    if (h.faulted || s.faulted) return h.faulted == s.faulted && h.fault == s.fault;
+    if (IsNanBits(h.bits) || IsNanBits(s.bits)) return IsNanBits(h.bits) && IsNanBits(s.bits);
+    if ((h.bits.signExponent & 0x7fff) == 0x7fff || (s.bits.signExponent & 0x7fff) == 0x7fff) return h.bits == s.bits;
+    if ((h.bits.signExponent ^ s.bits.signExponent) & 0x8000) return false;
+    return UlpDistance(h.bits, s.bits) <= 1;
+}
+
+// ln and exp of both types: the same faults, and results within an ulp.
+TEST(SoftExtendedLogExp, BothTypesGiveTheSameFaultsAndResultsWithinAnUlp) {
     Operands operands(99);
     std::mt19937_64 random(5);
     for (int i = 0; i < 100000; ++i) {
@@ -329,8 +352,8 @@ TEST(SoftExtendedLogExp, BothTypesGiveTheSameResultsAndFaults) {
         }
         const Outcome hl = Attempt([&] { return CheckedLn(Hard(a)); }), sl = Attempt([&] { return CheckedLn(Soft(a)); });
         const Outcome he = Attempt([&] { return CheckedExp(Hard(a)); }), se = Attempt([&] { return CheckedExp(Soft(a)); });
-        ASSERT_TRUE(SameOutcome(hl, sl, a, a)) << "ln " << Show(a);
-        ASSERT_TRUE(SameOutcome(he, se, a, a)) << "exp " << Show(a);
+        ASSERT_TRUE(CloseOutcome(hl, sl)) << "ln " << Show(a) << ": x87 " << Show(hl.bits) << ", soft " << Show(sl.bits);
+        ASSERT_TRUE(CloseOutcome(he, se)) << "exp " << Show(a) << ": x87 " << Show(he.bits) << ", soft " << Show(se.bits);
     }
     EXPECT_THROW(CheckedLn(SoftExtended(0)), ArithmeticError);
     try {
@@ -390,14 +413,6 @@ TEST(SoftExtendedLogExp, CorrectlyRoundedOnReferenceValues) {
     }
 }
 
-// Units in the last place between two positive finite values.
-long long UlpDistance(long double a, long double b) {
-    const Bits x = Of(a), y = Of(b);
-    const __int128 kx = (static_cast<__int128>(x.signExponent) << 64) | x.significand;
-    const __int128 ky = (static_cast<__int128>(y.signExponent) << 64) | y.significand;
-    return static_cast<long long>(kx > ky ? kx - ky : ky - kx);
-}
-
 // The C library's logl and expl are good to about an ulp: a cross-check on
 // many more values than the references hold.
 TEST(SoftExtendedLogExp, WithinAnUlpOfTheCLibrary) {
@@ -406,13 +421,13 @@ TEST(SoftExtendedLogExp, WithinAnUlpOfTheCLibrary) {
     for (int i = 0; i < 100000; ++i) {
         const long double x = std::ldexp(static_cast<long double>(random() | (std::uint64_t{1} << 63)),
                                          static_cast<int>(random() % 32000) - 16000 - 63);
-        const long double ln = CheckedLn(x);
-        ASSERT_LE(UlpDistance(ln, std::log(x)), 1) << Show(Of(x));
+        const long double ln = Hard(Of(CheckedLn(Soft(Of(x)))));
+        ASSERT_LE(UlpDistance(Of(ln), Of(std::log(x))), 1) << Show(Of(x));
         different += Of(ln) != Of(std::log(x));
         const long double y = std::ldexp(static_cast<long double>(random() >> 1), static_cast<int>(random() % 76) - 125) *
                               ((random() & 1) ? -1 : 1);
-        const long double e = CheckedExp(y);
-        ASSERT_LE(UlpDistance(e, std::exp(y)), 1) << Show(Of(y));
+        const long double e = Hard(Of(CheckedExp(Soft(Of(y)))));
+        ASSERT_LE(UlpDistance(Of(e), Of(std::exp(y))), 1) << Show(Of(y));
         different += Of(e) != Of(std::exp(y));
         count += 2;
     }
