@@ -126,7 +126,7 @@ void ExpectReaderAgrees(const std::string& text, const Separators& seps, std::mt
     ASSERT_EQ(reader.Value(pieces), number) << "'" << shown << "'";
     if (number) {
         ASSERT_EQ(pieces, whole) << "'" << shown << "'";
-        ASSERT_EQ(std::signbit(pieces), std::signbit(whole)) << "'" << shown << "'";
+        ASSERT_EQ(SignBit(pieces), SignBit(whole)) << "'" << shown << "'";
     }
 }
 
