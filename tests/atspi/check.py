@@ -10,9 +10,8 @@ import time
 
 import pyatspi
 
-# Generous: this only turns a window that never appears, or a change that
-# never arrives, into a failure instead of a hang; it never fails a slow run.
-BOUND = float(os.environ.get("QUORVAN_ATSPI_BOUND", "120"))
+from atspi_session import BOUND, application, wait_for, walk
+
 failures = []
 
 
@@ -20,34 +19,6 @@ def check(ok, what):
     if not ok:
         failures.append(what)
         print("FAIL: " + what, flush=True)
-
-
-def wait_for(probe, what):
-    end = time.monotonic() + BOUND
-    while time.monotonic() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.2)
-    print("FAIL: never came: " + what, flush=True)
-    sys.exit(1)
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "Quorvan":
-            return app
-    return None
 
 
 def controls(app):

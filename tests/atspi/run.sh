@@ -1,11 +1,14 @@
 #!/bin/sh
 # Starts the real program under Xvfb with an accessibility bus and reads it
-# through AT-SPI, as a screen reader does (check.py). Usage: run.sh PROGRAM
+# through AT-SPI, as a screen reader does. Usage: run.sh PROGRAM [CHECK]
+# CHECK is the Python script that reads the window (check.py by default); it
+# finds atspi_session.py, the part the checks share, on PYTHONPATH.
 # Exits 77 (skipped) when the tools are missing; scripts/install-deps.sh
 # installs them.
 set -u
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
+check="${2:-$here/check.py}"
 launcher=""
 for f in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
   [ -x "$f" ] && launcher="$f" && break
@@ -17,13 +20,14 @@ if [ -z "$launcher" ] || ! command -v xvfb-run >/dev/null || ! command -v dbus-r
   echo "at-spi2-core, python3-pyatspi, dbus, xvfb or xdotool missing: skipped"
   exit 77
 fi
-export launcher program python here
+PYTHONPATH="$here${PYTHONPATH:+:$PYTHONPATH}"
+export launcher program python check PYTHONPATH
 exec xvfb-run -a dbus-run-session -- sh -c '
   "$launcher" --launch-immediately &
   bus=$!
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
   app=$!
-  "$python" "$here/check.py"
+  "$python" "$check"
   status=$?
   kill "$app" "$bus" 2>/dev/null
   wait "$app" 2>/dev/null

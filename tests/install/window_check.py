@@ -2,52 +2,17 @@
 keyboard would: the window must come up with no error box, then another
 dimension is chosen and saved.
 
-Started by run_window.sh inside a private session bus with the accessibility
+Started by tests/atspi/run.sh (through run_window.sh) inside a private session bus with the accessibility
 bus up. Exits 0 when every check holds, 1 with the failures listed otherwise.
 """
 import os
 import subprocess
-import sys
-import time
 
 import pyatspi
 
-# Generous: this only turns a window that never appears, or a change that
-# never arrives, into a failure instead of a hang; it never fails a slow run.
-BOUND = float(os.environ.get("QUORVAN_ATSPI_BOUND", "120"))
+from atspi_session import BOUND, application, fail, wait_for, walk
+
 dimens = os.environ["QUORVAN_USER_DIMENS"]
-
-
-def fail(what):
-    print("FAIL: " + what, flush=True)
-    sys.exit(1)
-
-
-def wait_for(probe, what):
-    end = time.monotonic() + BOUND
-    while time.monotonic() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.2)
-    fail("never came: " + what)
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "Quorvan":
-            return app
-    return None
 
 
 def alerts(app):
