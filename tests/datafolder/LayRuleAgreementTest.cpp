@@ -18,17 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> Tree(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file()) {
-            std::ifstream in(e.path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            files[e.path().lexically_relative(root).generic_string()] = bytes.str();
-        }
-    return files;
-}
 
 struct Case {
     const char* name;
@@ -78,7 +67,7 @@ TEST_P(LayRule, CMakeScriptAndProgramAgree) {
     const LayReport report = LayDataFolder((t.path() / "shipped").string(), (t.path() / "program/QuorvanData").string(),
                                            (t.path() / "program/stamp").string());
 
-    EXPECT_EQ(Tree(t.path() / "program"), Tree(t.path() / "cmake"));
+    EXPECT_EQ(FolderTree(t.path() / "program"), FolderTree(t.path() / "cmake"));
     EXPECT_EQ(report.added, c.report.added);
     EXPECT_EQ(report.refreshed, c.report.refreshed);
     EXPECT_EQ(report.kept, c.report.kept);

@@ -21,19 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file below a folder, by its relative path, with its bytes.
-std::map<std::string, std::string> Tree(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(root)) return files;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file()) {
-            std::ifstream in(e.path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            files[e.path().lexically_relative(root).generic_string()] = bytes.str();
-        }
-    return files;
-}
 
 // What tells a file that was written from one that was not, whatever the
 // clock: a replaced file has a new inode, a rewritten one a new mtime.
@@ -45,7 +32,7 @@ struct FileMark {
 };
 std::map<std::string, FileMark> Marks(const fs::path& root) {
     std::map<std::string, FileMark> marks;
-    for (const auto& [rel, bytes] : Tree(root)) {
+    for (const auto& [rel, bytes] : FolderTree(root)) {
         struct stat st {};
         ::stat((root / rel).c_str(), &st);
         marks[rel] = {st.st_ino, fs::last_write_time(root / rel), bytes};
@@ -176,7 +163,7 @@ TEST_F(UserFolder, FirstStartMakesAByteCopyAndStampsIt) {
     ::chmod((Shipped() / "Dimens.txt").c_str(), 0444);
     const DataFolderChoice c = Resolve();
     EXPECT_EQ(c.paths.dataFolder, User().string());
-    EXPECT_EQ(Tree(User()), Tree(Shipped()));
+    EXPECT_EQ(FolderTree(User()), FolderTree(Shipped()));
     EXPECT_EQ(StampText(), StampLine("Dimens.txt") + "\n" + StampLine("Quorvan.txt") + "\n" +
                                StampLine("UnitData/Length.txt") + "\n" + StampLine("UnitData/Mass.txt") + "\n" +
                                StampLine("UnitData/Sub/Deep.txt") + "\n");

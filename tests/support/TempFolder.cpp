@@ -44,4 +44,17 @@ bool TempFolder::Exists(const std::string& relative) const { return std::filesys
 
 void TempFolder::Remove(const std::string& relative) const { std::filesystem::remove_all(root_ / relative); }
 
+std::map<std::string, std::string> FolderTree(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(root)) return files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            files[e.path().lexically_relative(root).generic_string()] = bytes.str();
+        }
+    return files;
+}
+
 }  // namespace quorvan::test

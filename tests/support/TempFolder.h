@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,9 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// Every file below a folder, by its relative path ('/' between names), with its
+// bytes; empty when the folder does not exist.
+std::map<std::string, std::string> FolderTree(const std::filesystem::path& root);
 
 }  // namespace quorvan::test
