@@ -11,6 +11,13 @@ namespace quorvan {
 
 namespace {
 
+// One more digit of the mantissa: two rounded operations, exactly as written.
+// The whole text and the streamed reader share it, so they give the same bits.
+inline void AccumulateDigit(Extended& v, char c) {
+    v = RawMul(v, 10);
+    v = RawAdd(v, c - '0');
+}
+
 // The digits read as a whole number v, scaled by 10^(exponent - fractionDigits)
 // in three steps by nearest powers of ten.
 bool ScaleDigits(Extended v, bool negative, long long fractionDigits, int exponent, Extended& value) {
@@ -49,9 +56,7 @@ bool TryTextToNumber(std::string_view s, const Separators& seps, Extended& value
     long long fractionDigits = 0;
     bool mantissa = false;
     while (i < n && s[i] >= '0' && s[i] <= '9') {
-        // Two rounded operations per digit, exactly as written.
-        v = RawMul(v, 10);
-        v = RawAdd(v, s[i] - '0');
+        AccumulateDigit(v, s[i]);
         mantissa = true;
         ++i;
     }
@@ -59,8 +64,7 @@ bool TryTextToNumber(std::string_view s, const Separators& seps, Extended& value
         i += point.size();
         mantissa = true;
         while (i < n && s[i] >= '0' && s[i] <= '9') {
-            v = RawMul(v, 10);
-            v = RawAdd(v, s[i] - '0');
+            AccumulateDigit(v, s[i]);
             ++fractionDigits;
             ++i;
         }
@@ -138,8 +142,7 @@ void NumberReader::Byte(char c) {
             [[fallthrough]];
         case State::Whole:
             if (IsDigit(c)) {
-                v_ = RawMul(v_, 10);
-                v_ = RawAdd(v_, c - '0');
+                AccumulateDigit(v_, c);
                 mantissa_ = true;
             } else if (c == point_[0]) {
                 pointMatched_ = 1;
@@ -162,8 +165,7 @@ void NumberReader::Byte(char c) {
             return;
         case State::Fraction:
             if (IsDigit(c)) {
-                v_ = RawMul(v_, 10);
-                v_ = RawAdd(v_, c - '0');
+                AccumulateDigit(v_, c);
                 if (fractionDigits_ < kFractionDigitsEnough) ++fractionDigits_;
             } else {
                 state_ = c == 'E' || c == 'e' ? State::ExponentSign : State::Failed;
