@@ -157,14 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // One line of 8 MiB between two short ones: converted (or refused) as
 // `convert VALUE` would, with no allocation anywhere near its size.
+// The case holds how to build its line, not the line: the parameters exist
+// from static initialisation on, and listing the tests must cost nothing.
+const size_t kHuge = 8u << 20;
 struct HugeLineCase {
     const char* name;
-    std::string line;
+    std::string (*make)();
 };
 class BatchHugeLine : public testing::TestWithParam<HugeLineCase> {};
 TEST_P(BatchHugeLine, ConvertsWithoutHoldingIt) {
-    const std::string& huge = GetParam().line;
-    ASSERT_GE(huge.size(), 8u << 20);
+    const std::string huge = GetParam().make();
+    ASSERT_GE(huge.size(), kHuge);
     const cli::BatchConversion c = MetreToFoot(FormatMode::Auto, "");
 
     // What `convert VALUE` answers: the whole text, held, through the parser.
@@ -196,19 +199,20 @@ TEST_P(BatchHugeLine, ConvertsWithoutHoldingIt) {
     EXPECT_LT(gLargest.load(), 256u * 1024) << "largest allocation";
     EXPECT_LT(gBytes.load(), 1024u * 1024) << "bytes allocated in all";
 }
-const size_t kHuge = 8u << 20;
 INSTANTIATE_TEST_SUITE_P(
     Lines, BatchHugeLine,
-    testing::Values(HugeLineCase{"leadingZeros", std::string(kHuge, '0') + "1.5"},
-                    HugeLineCase{"blanksAround", std::string(kHuge / 2, ' ') + "-2.5" + std::string(kHuge / 2, '\t') + "\r"},
-                    HugeLineCase{"fractionZerosThenDigit", "0." + std::string(kHuge, '0') + "7"},
-                    HugeLineCase{"manyDigitsOverflow", std::string(kHuge, '7')},
-                    HugeLineCase{"trailingFractionZeros", "4." + std::string(kHuge, '0')},
-                    HugeLineCase{"exponentLeadingZeros", "1E" + std::string(kHuge, '0') + "3"},
-                    HugeLineCase{"textAfterBlanks", "12" + std::string(kHuge, ' ') + "m"},
-                    HugeLineCase{"noNumberAtAll", std::string(kHuge, 'x')},
-                    HugeLineCase{"blanksOnly", std::string(kHuge, ' ')},
-                    HugeLineCase{"signAlone", std::string(kHuge, ' ') + "+" + std::string(kHuge, ' ')}),
+    testing::Values(HugeLineCase{"leadingZeros", [] { return std::string(kHuge, '0') + "1.5"; }},
+                    HugeLineCase{"blanksAround",
+                                 [] { return std::string(kHuge / 2, ' ') + "-2.5" + std::string(kHuge / 2, '\t') + "\r"; }},
+                    HugeLineCase{"fractionZerosThenDigit", [] { return "0." + std::string(kHuge, '0') + "7"; }},
+                    HugeLineCase{"manyDigitsOverflow", [] { return std::string(kHuge, '7'); }},
+                    HugeLineCase{"trailingFractionZeros", [] { return "4." + std::string(kHuge, '0'); }},
+                    HugeLineCase{"exponentLeadingZeros", [] { return "1E" + std::string(kHuge, '0') + "3"; }},
+                    HugeLineCase{"textAfterBlanks", [] { return "12" + std::string(kHuge, ' ') + "m"; }},
+                    HugeLineCase{"noNumberAtAll", [] { return std::string(kHuge, 'x'); }},
+                    HugeLineCase{"blanksOnly", [] { return std::string(kHuge, ' '); }},
+                    HugeLineCase{"signAlone",
+                                 [] { return std::string(kHuge, ' ') + "+" + std::string(kHuge, ' '); }}),
     [](const auto& info) { return info.param.name; });
 
 // What ConvertLines writes, worked out from each line held whole.
