@@ -3,7 +3,7 @@
 # everything is already there. Safe to run again.
 set -eu
 PACKAGES="build-essential cmake qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libboost-dev \
-  xvfb xauth xdg-utils units locales clang-14 libclang-rt-14-dev \
+  xvfb x11-utils xauth xdg-utils units locales clang-14 libclang-rt-14-dev \
   dbus at-spi2-core python3-pyatspi xdotool \
   desktop-file-utils appstream dpkg-dev lintian groff-base librsvg2-bin bash-completion \
   g++-mingw-w64-x86-64-posix wine64 googletest zip unzip"

@@ -15,14 +15,15 @@ for f in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launc
 done
 # Debian's own python3: another one earlier on PATH may lack pyatspi.
 python=/usr/bin/python3
-if [ -z "$launcher" ] || ! command -v xvfb-run >/dev/null || ! command -v dbus-run-session >/dev/null \
-   || ! command -v xdotool >/dev/null || ! "$python" -c "import pyatspi" 2>/dev/null; then
-  echo "at-spi2-core, python3-pyatspi, dbus, xvfb or xdotool missing: skipped"
+if [ -z "$launcher" ] || ! command -v Xvfb >/dev/null || ! command -v xdpyinfo >/dev/null \
+   || ! command -v dbus-run-session >/dev/null || ! command -v xdotool >/dev/null \
+   || ! "$python" -c "import pyatspi" 2>/dev/null; then
+  echo "at-spi2-core, python3-pyatspi, dbus, xvfb, x11-utils or xdotool missing: skipped"
   exit 77
 fi
 PYTHONPATH="$here${PYTHONPATH:+:$PYTHONPATH}"
 export launcher program python check PYTHONPATH
-exec xvfb-run -a dbus-run-session -- sh -c '
+exec sh "$here/../support/with-xvfb.sh" dbus-run-session -- sh -c '
   "$launcher" --launch-immediately &
   bus=$!
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
