@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(dims.names.empty() ? dims.defaultIndex == -1
                                   : dims.defaultIndex >= 0 && dims.defaultIndex < static_cast<int>(dims.names.size()));
     for (size_t i = 0; i < dims.names.size(); ++i)
-        if (StartsWith(dims.names[i], '-')) FUZZ_CHECK(dims.files[i].empty());
+        if (IsSeparatorName(dims.names[i])) FUZZ_CHECK(dims.files[i].empty());
 
     const UnitTable units = ParseUnitFile(lines, seps);
     const int n = static_cast<int>(units.units.size());

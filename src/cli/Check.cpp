@@ -71,6 +71,13 @@ std::string NameCutAtComma(const Text& shown) {
     return "the name is cut at the comma: the list shows " + Quoted(shown);
 }
 
+// Blanks after a default mark stay part of the name, so the entry is a real
+// one, although it reads like a separator.
+std::string NotASeparator(const Text& name, const char* kind) {
+    return "the name " + Quoted(name) + " begins with a blank: the line is " + kind +
+           ", not a separator (a separator's '-' comes right after the mark)";
+}
+
 void CheckOptions(const DataPaths& paths, Reporter& report) {
     const std::string file = paths.dataPath + kOptionsFile;
     for (const auto& [n, line] : ReadNumbered(file, report)) {
@@ -139,6 +146,7 @@ void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& re
         switch (verdict.warning) {
             case UnitLineWarning::None: break;
             case UnitLineWarning::SeparatorCutAtComma: report(file, n, NameCutAtComma(u.name)); break;
+            case UnitLineWarning::LooksLikeSeparator: report(file, n, NotASeparator(u.name, "a unit")); break;
         }
         if (StartsWith(u.name, '<') || StartsWith(u.name, '>'))
             report(file, n, "only one default mark counts per line; " + Quoted(u.name.substr(0, 1)) + " is part of the name");
@@ -170,6 +178,9 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
         switch (verdict.warning) {
             case DimensionLineWarning::None: break;
             case DimensionLineWarning::SeparatorCutAtComma: report(file, n, NameCutAtComma(verdict.name)); break;
+            case DimensionLineWarning::LooksLikeSeparator:
+                report(file, n, NotASeparator(verdict.name, "a dimension"));
+                break;
         }
         if (verdict.IsSeparator()) continue;
         const std::string unitFile = paths.unitDataPath + verdict.file;

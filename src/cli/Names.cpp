@@ -33,7 +33,7 @@ void PrintNames(const std::string& kind, const std::optional<std::string>& dimen
     if (kind == "dimensions") {
         for (const Text& name : LoadDimensionList(paths).names) {
             const std::string n = Trim(name);
-            if (!n.empty() && n[0] != '-') names.insert(n);
+            if (!n.empty() && !IsSeparatorName(name)) names.insert(n);
         }
     } else if (kind == "units") {
         const std::vector<Alias> aliases = LoadAliases(paths);

@@ -64,11 +64,6 @@ ModeSetting ChooseModeSetting(FormatMode mode, const Text& entryText) {
     return setting;
 }
 
-bool IsRealUnitName(const Text& name) {
-    const Text trimmed = Trim(name);
-    return !trimmed.empty() && !StartsWith(trimmed, '-');
-}
-
 InputCheck CheckInput(const Text& inputText, const Separators& seps) {
     InputCheck check;
     const Text t = Trim(inputText);

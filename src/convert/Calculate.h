@@ -30,9 +30,6 @@ struct ModeSetting {
 // Raises "'<entry>' is not a valid integer value" when the entry is no whole number.
 ModeSetting ChooseModeSetting(FormatMode mode, const Text& entry);
 
-// A real unit name: not empty and not starting with '-' (the name trimmed).
-bool IsRealUnitName(const Text& name);
-
 // The trimmed input converted; ok is false for an empty or unconvertible text.
 struct InputCheck {
     bool ok = false;
@@ -102,7 +99,7 @@ enum class UnitSide { From, To };
 // unit). The window shows each step at once, and what it shows can run nested
 // change handlers, so the order of the calls is part of its behaviour:
 //   showSetting            the mode's note and caption, before the guard
-//   (the guard: a separator or no unit on either side ends the run here)
+//   (the guard: a side without a real unit, see IsRealUnitName, ends the run here)
 //   showInputValidity(ok)  whether the trimmed input converts
 //   fetchUnit(From), fetchUnit(To)
 //                          the chosen units' coefficient texts, each side

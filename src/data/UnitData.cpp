@@ -15,6 +15,7 @@ DimensionLineVerdict JudgeDimensionLine(std::string_view line) {
     if (v.IsSeparator()) {
         if (GoesOnAfterComma(line)) v.warning = DimensionLineWarning::SeparatorCutAtComma;
     } else {
+        if (LooksLikeSeparator(v.name)) v.warning = DimensionLineWarning::LooksLikeSeparator;
         Text file = Trim(ExtractField(line, ',', 2, 2));
         if (file.empty()) file = v.name + ".txt";
         v.file = UnquotePath(file);
@@ -84,6 +85,7 @@ UnitLineVerdict JudgeUnitLine(const Text& line, const Separators& seps, Unit* un
                 return skip(UnitLineFault::FifthField);
             }
         }
+        if (LooksLikeSeparator(u.name)) verdict.warning = UnitLineWarning::LooksLikeSeparator;
     }
     if (unit) *unit = std::move(u);
     if (mark) *mark = m;
@@ -116,7 +118,7 @@ DimensionList LoadDimensionList(const DataPaths& paths) {
 
 UnitTable LoadUnitFile(const DataPaths& paths, const Text& dimensionName, const Text& fileName,
                        const Separators& seps) {
-    if (StartsWith(dimensionName, '-')) return {};
+    if (IsSeparatorName(dimensionName)) return {};
     return ParseUnitFile(ReadDataFile(paths.unitDataPath + fileName), seps);
 }
 

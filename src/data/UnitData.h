@@ -13,8 +13,26 @@
 
 namespace quorvan {
 
+// A separator entry divides the dimension list or a unit list; it has no unit
+// file, no coefficients and is never converted. It is the entry whose name, as
+// the list shows it, begins with '-'. That name is not trimmed: a blank that a
+// default mark leaves in front ("< -5 degrees, 1" gives " -5 degrees") makes a
+// real entry, with its coefficients read. The reader, the window and the CLI
+// all decide it here.
+inline bool IsSeparatorName(std::string_view name) { return StartsWith(name, '-'); }
+
+// A real unit: a unit list entry that is neither empty nor a separator entry.
+// (The reader never gives a name of blanks alone; such a name counts as empty.)
+inline bool IsRealUnitName(std::string_view name) { return !TrimmedView(name).empty() && !IsSeparatorName(name); }
+
+// A real entry whose name, trimmed, would begin with '-': it reads like a
+// separator but is none.
+inline bool LooksLikeSeparator(std::string_view name) {
+    return !IsSeparatorName(name) && IsSeparatorName(TrimmedView(name));
+}
+
 struct DimensionList {
-    std::vector<Text> names;  // as shown in the list; a name starting with '-' is a separator entry
+    std::vector<Text> names;  // as shown in the list; see IsSeparatorName
     std::vector<Text> files;  // unit file relative to unitDataPath; empty for a separator entry
     int defaultIndex = -1;    // -1 only when the list is empty
 };
@@ -24,7 +42,7 @@ struct Unit {
     Text factor;  // coefficient texts as found (trimmed); empty for a separator entry
     Text offset;
     Text power;
-    bool IsSeparator() const { return StartsWith(name, '-'); }
+    bool IsSeparator() const { return IsSeparatorName(name); }
 };
 
 struct UnitTable {
@@ -39,13 +57,14 @@ struct UnitTable {
 enum class DimensionLineWarning {
     None,
     SeparatorCutAtComma,  // a separator's text goes on after a comma, which ends its name
+    LooksLikeSeparator,   // blanks after the default mark, then '-': a dimension, not a separator
 };
 struct DimensionLineVerdict {
     Text name;            // as shown in the list, without the default mark
     Text file;            // unit file relative to unitDataPath; empty for a separator entry
     bool marked = false;  // the name began with the default mark "!"
     DimensionLineWarning warning = DimensionLineWarning::None;
-    bool IsSeparator() const { return StartsWith(name, '-'); }
+    bool IsSeparator() const { return IsSeparatorName(name); }
 };
 DimensionLineVerdict JudgeDimensionLine(std::string_view cleanedLine);
 
@@ -60,6 +79,7 @@ enum class UnitLineFault { None, NoFactor, FactorNotNumber, FactorZero, OffsetNo
 enum class UnitLineWarning {
     None,
     SeparatorCutAtComma,  // a separator's text goes on after a comma, which ends its name
+    LooksLikeSeparator,   // blanks after the default mark, then '-': a unit, not a separator
 };
 struct UnitLineVerdict {
     UnitLineFault fault = UnitLineFault::None;

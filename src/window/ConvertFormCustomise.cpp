@@ -9,6 +9,7 @@
 #include "Version.h"
 #include "commands/Launch.h"
 #include "data/DataFolder.h"
+#include "data/UnitData.h"
 #include "text/Error.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
@@ -58,7 +59,7 @@ void TConvertForm::mnuEditUnitsListClick(QObject*) {
     Trace("mnuEditUnitsListClick");
     const int index = lboDimensions->SelectedIndex();
     const Text name = lboDimensions->SelectedBytes();
-    if (!name.empty() && !StartsWith(name, '-')) {
+    if (!name.empty() && !IsSeparatorName(name)) {
         if (static_cast<size_t>(index) >= DimensionFiles->size()) ThrowListIndexOutOfBounds(index);
         ShowLaunchFailure(this, EditFile(FileEditor, UnitDataPath + (*DimensionFiles)[static_cast<size_t>(index)]));
         return;

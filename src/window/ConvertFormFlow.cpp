@@ -59,7 +59,7 @@ void TConvertForm::lboDimensionsClick(QObject* Sender) {
 
     const int d = lboDimensions->SelectedIndex();
     const Text name = lboDimensions->ItemBytes(d);
-    if (StartsWith(name, '-')) {
+    if (IsSeparatorName(name)) {
         mnuEditUnitsList->setText(QStringLiteral("&Units"));
         return;
     }
@@ -101,7 +101,7 @@ void TConvertForm::lboUnitsFromClick(QObject*) {
     Trace("lboUnitsFromClick");
     const int f = lboUnitsFrom->SelectedIndex();
     const Text name = f < 0 ? Text() : lboUnitsFrom->ItemBytes(f);
-    if (name.empty() || StartsWith(name, '-')) {
+    if (!IsRealUnitName(name)) {
         lblFrom->SetCaption(Text());
         if (!Trim(QStringToSystemText(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
         return;
@@ -120,7 +120,7 @@ void TConvertForm::lboUnitsToClick(QObject*) {
     const int f = lboUnitsFrom->SelectedIndex();
     const int t = lboUnitsTo->SelectedIndex();
     const Text name = t < 0 ? Text() : lboUnitsTo->ItemBytes(t);
-    if (name.empty() || StartsWith(name, '-')) {
+    if (!IsRealUnitName(name)) {
         lblTo->SetCaption(Text());
         if (!Trim(QStringToSystemText(edtNumberTo->text())).empty()) SetEditText(edtNumberTo, QString());
         return;

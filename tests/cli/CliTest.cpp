@@ -469,7 +469,8 @@ TEST(CliCheck, ReportsEachSilentlySkippedLineWithItsNumber) {
 }
 
 // Lines the readers accept but not as they look: a comma always ends a name,
-// also a separator's, so the list shows only the text before it.
+// also a separator's, so the list shows only the text before it; a blank kept
+// after a default mark makes a real entry of a name that reads like a separator.
 struct CheckCase {
     const char* name;
     const char* file;  // relative to the data folder
@@ -505,6 +506,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "!Length\r\nTemperature\r\n!--- Fuel, money ---\r\nFuel economy, Fuel.txt\r\n",
                   {"Dimens.txt:1: default mark is overridden by the one on line 3",
                    "Dimens.txt:3: the name is cut at the comma: the list shows '--- Fuel'"}},
+        CheckCase{"blankAfterMarkThenMinusIsAUnit", "UnitData/Temperature.txt",
+                  "<Kelvin, 1\r\n> -5 degrees, 1\r\nCelsius, 1, -27315E-2\r\n",
+                  {"UnitData/Temperature.txt:2: the name ' -5 degrees' begins with a blank: the line is a unit, "
+                   "not a separator (a separator's '-' comes right after the mark)"}},
+        CheckCase{"blankAfterMarkThenMinusIsADimension", "Dimens.txt",
+                  "!Length\r\nTemperature\r\n! ----, Length.txt\r\n",
+                  {"Dimens.txt:1: default mark is overridden by the one on line 3",
+                   "Dimens.txt:3: the name ' ----' begins with a blank: the line is a dimension, "
+                   "not a separator (a separator's '-' comes right after the mark)"}},
         CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
                   "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
                   {}}),

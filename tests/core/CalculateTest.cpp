@@ -68,7 +68,10 @@ TEST(Guard, RealUnitNames) {
     EXPECT_FALSE(IsRealUnitName(""));
     EXPECT_FALSE(IsRealUnitName("   "));
     EXPECT_FALSE(IsRealUnitName("-"));
-    EXPECT_FALSE(IsRealUnitName("  ---- Imperial"));
+    EXPECT_FALSE(IsRealUnitName("---- Imperial"));
+    // The list's name, untrimmed, decides: "< -5 degrees, 1" is a unit.
+    EXPECT_TRUE(IsRealUnitName(" -5 degrees"));
+    EXPECT_TRUE(IsRealUnitName("  ---- Imperial"));
 }
 
 TEST(Input, TrimmedAndConvertedWithTheRegionalSeparator) {

@@ -63,6 +63,7 @@ TEST_P(DimensionLineVerdictTest, GivesEntryMarkAndWarning) {
 }
 constexpr auto kDimCut = DimensionLineWarning::SeparatorCutAtComma;
 constexpr auto kDimClean = DimensionLineWarning::None;
+constexpr auto kDimLooks = DimensionLineWarning::LooksLikeSeparator;
 INSTANTIATE_TEST_SUITE_P(
     Lines, DimensionLineVerdictTest,
     testing::Values(
@@ -77,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         DimensionVerdictCase{"separatorCutAtComma", "--- Mechanics, heat ---", "--- Mechanics", "", false, kDimCut},
         DimensionVerdictCase{"minusNameIsACutSeparator", "-40 degrees, Cold.txt", "-40 degrees", "", false, kDimCut},
         DimensionVerdictCase{"separatorOnlyEmptyFieldsAfter", "---- a, ,,", "---- a", "", false, kDimClean},
-        DimensionVerdictCase{"blankMarkedSeparatorIsNoSeparator", "! ---", " ---", " ---.txt", true, kDimClean}),
+        DimensionVerdictCase{"blankMarkedSeparatorIsNoSeparator", "! ---", " ---", " ---.txt", true, kDimLooks},
+        DimensionVerdictCase{"blankAfterMarkThenMinusIsADimension", "! -5 degrees, Cold.txt", " -5 degrees", "Cold.txt",
+                             true, kDimLooks},
+        DimensionVerdictCase{"minusInsideTheNameIsClean", "! Below -5", " Below -5", " Below -5.txt", true, kDimClean}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DimensionList, LastMarkWinsAndEmptyListHasNoDefault) {
@@ -133,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"separatorByMinus", "-40 degrees, 1", true, "-40 degrees", "", "", "", 0},
         UnitCase{"separatorCutAtComma", "--- Economy (distance per fuel, power -1) ---", true, "--- Economy (distance per fuel", "", "", "", 0},
         UnitCase{"markedSeparator", ">----", true, "----", "", "", "", '>'},
+        UnitCase{"blankAfterMarkThenMinusIsAUnit", "< -5 degrees, 1", true, " -5 degrees", "1", "0", "1", '<'},
         UnitCase{"noFactor", "Metre", false, "", "", "", "", 0},
         UnitCase{"factorZero", "Metre, 0", false, "", "", "", "", 0},
         UnitCase{"factorMinusZero", "Metre, -0", false, "", "", "", "", 0},
@@ -162,6 +167,7 @@ TEST_P(UnitLineVerdictTest, NamesFaultAndWarning) {
 }
 constexpr auto kCut = UnitLineWarning::SeparatorCutAtComma;
 constexpr auto kClean = UnitLineWarning::None;
+constexpr auto kLooks = UnitLineWarning::LooksLikeSeparator;
 INSTANTIATE_TEST_SUITE_P(
     Lines, UnitLineVerdictTest,
     testing::Values(
@@ -173,6 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"separatorCutAfterEmptyField", "---- a, , b", UnitLineFault::None, kCut},
         VerdictCase{"minusNameWithFactorIsACutSeparator", "-40 degrees, 1", UnitLineFault::None, kCut},
         VerdictCase{"separatorOnlyEmptyFieldsAfter", "---- a, ,,", UnitLineFault::None, kClean},
+        // A blank kept after the mark makes the name begin with it: a unit, read
+        // with its factor, although it reads like a separator.
+        VerdictCase{"blankAfterMarkThenMinusIsAUnit", "< -5 degrees, 1", UnitLineFault::None, kLooks},
+        VerdictCase{"blankAfterToMarkThenMinusIsAUnit", ">\t---- SI, 2", UnitLineFault::None, kLooks},
+        VerdictCase{"skippedLineCarriesNoWarning", ">\t---- SI", UnitLineFault::NoFactor, kClean},
+        VerdictCase{"blankAfterMarkWithoutMinusIsClean", "< Foot, 3.28", UnitLineFault::None, kClean},
         VerdictCase{"noFactor", "Metre", UnitLineFault::NoFactor, kClean},
         VerdictCase{"factorNotNumber", "Metre, abc", UnitLineFault::FactorNotNumber, kClean},
         VerdictCase{"factorZero", "Metre, 0", UnitLineFault::FactorZero, kClean},

@@ -89,6 +89,8 @@ const Unit kFahrenheit{"Fahrenheit", "1.8", "32", "1"};
 const Unit kHuge{"Huge", "1E4000", "0", "1"};
 const Unit kRoot{"Square root", "1", "0", "0.5"};
 const Unit kReciprocal{"Reciprocal", "1", "0", "-1"};
+// From "< -5 degrees, 2": the blank after the mark stays, so it is a unit.
+const Unit kBlankThenMinus{" -5 degrees", "2", "0", "1"};
 
 using M = FormatMode;
 using S = CalculationStage;
@@ -117,6 +119,8 @@ const Row kRows[] = {
     {"BlanksRejectedQuietly", M::Auto, "", "   ", kOne, kSame, S::InputRejected},
     {"SeparatorToStopsAtTheGuard", M::Fixed, "2", "5", kOne, kSeparator, S::StoppedAtGuard},
     {"SeparatorFromStopsAtTheGuard", M::Scientific, "4", "abc", kSeparator, kOne, S::StoppedAtGuard},
+    {"BlankThenMinusFromIsAUnit", M::Fixed, "2", "3", kBlankThenMinus, kCentimetre, S::Shown},
+    {"BlankThenMinusToIsAUnit", M::Auto, "", "3", kOne, kBlankThenMinus, S::Shown},
     // The result box's length is the window's to set; the core takes it as given.
     {"ShorterBoxTrimsMoreZeros", M::Fixed, "3", "123456789.5", kOne, kSame, S::Shown, false, 12},
     {"ShorterBoxNeedsScrolling", M::Auto, "", "123456789.5", kOne, kSame, S::Shown, false, 10},

@@ -166,6 +166,29 @@ TEST_F(Flow, SeparatorUnitMovedIntoFromBySwap) {
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
 }
 
+// "> -5 degrees, 2" keeps the blank after its mark: the list, the labels and
+// the calculation all take " -5 degrees" as a unit, so choosing it shows its
+// own result, never the former one beside the new unit.
+TEST_F(Flow, BlankThenMinusAfterAMarkIsAUnitThroughout) {
+    set_.length = "<Metre, 1\n> -5 degrees, 2\n>Centimetre, 100\n";
+    WriteData(set_);
+    TConvertForm& f = MakeShown();
+    ASSERT_EQ(Items(f.lboUnitsFrom), (std::vector<std::string>{"Metre", " -5 degrees", "Centimetre"}));
+    EXPECT_EQ(Text(f.edtNumberTo), "100");
+
+    ClickItem(f.lboUnitsFrom, 1);
+    EXPECT_EQ(f.lblFrom->CaptionBytes(), " -5 degrees");
+    EXPECT_EQ(Text(f.edtNumberTo), "50");
+    ClickItem(f.lboUnitsTo, 1);
+    EXPECT_EQ(f.lblTo->CaptionBytes(), " -5 degrees");
+    EXPECT_EQ(Text(f.edtNumberTo), "1");
+    EXPECT_FALSE(f.btnSwapUnits->isEnabled());
+    ClickItem(f.lboUnitsFrom, 0);
+    EXPECT_EQ(Text(f.edtNumberTo), "2");
+    EXPECT_TRUE(f.btnSwapUnits->isEnabled());
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
 TEST_F(Flow, SeparatorDimensionEmptiesTheUnits) {
     TConvertForm& f = MakeShown();
     ClearInput();
