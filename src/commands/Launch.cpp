@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,16 +273,28 @@ int WaitAtMost(pid_t pid, std::uint32_t waitMs) {
     }
 }
 
-bool ReadAll(int fd, void* data, size_t size) {
+// Reads until `size` bytes came or the writers are gone; async-signal-safe.
+// Gives the number of bytes read.
+size_t ReadUpTo(int fd, void* data, size_t size) {
     auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, p + got, size - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
     }
-    return true;
+    return got;
+}
+
+// A fork for the forked intermediate, where only async-signal-safe calls may
+// run: glibc's _Fork runs none of the fork handlers that libraries register.
+pid_t ForkInChild() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    return ::_Fork();
+#else
+    return ::fork();
+#endif
 }
 
 bool IsExecutableFile(const std::string& path) {
@@ -290,38 +302,78 @@ bool IsExecutableFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// The file that execvp would run for a program name without '/': the first
+// executable regular file of that name in the folders of PATH, in order (an
+// empty entry is the current folder; without PATH, /bin and /usr/bin).
+// Otherwise the error execvp gives: EACCES when a file of that name was there
+// but cannot be run, ENOENT when there was none.
+struct ProgramSearch {
+    std::string path;
+    int error = ENOENT;
+};
+ProgramSearch SearchPath(const std::string& name) {
+    ProgramSearch result;
+    const char* env = std::getenv("PATH");
+    const std::string search = env ? env : "/bin:/usr/bin";
+    for (size_t start = 0;;) {
+        const size_t colon = search.find(':', start);
+        const std::string dir = search.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (IsExecutableFile(candidate)) {
+            result.path = candidate;
+            result.error = 0;
+            return result;
+        }
+        if (::access(candidate.c_str(), F_OK) == 0) result.error = EACCES;
+        if (colon == std::string::npos) return result;
+        start = colon + 1;
+    }
+}
+
 }  // namespace
 
 ResultCode RunProgram(const std::vector<std::string>& argv, std::uint32_t waitMs) {
     if (argv.empty() || argv.front().empty()) return ENOENT;
 
-    // Everything the forked intermediate needs is built here: after a fork in
-    // a threaded program the child may only make async-signal-safe calls.
+    // Everything the children need is made here, the program's file found on
+    // PATH included: after a fork in a threaded program the children may only
+    // make async-signal-safe calls, and the search allocates and reads the
+    // environment.
+    std::string file = argv.front();
+    if (file.find('/') == std::string::npos) {
+        ProgramSearch found = SearchPath(file);
+        if (found.error != 0) return static_cast<ResultCode>(found.error);
+        file = std::move(found.path);
+    }
+    const char* const path = file.c_str();
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     char** const env = Environment();
-
-    posix_spawnattr_t attr;
-    if (const int rc = ::posix_spawnattr_init(&attr); rc != 0) return static_cast<ResultCode>(rc);
-    // The program starts with no blocked signals and default handlers, not
+    // The program starts with default handlers and no blocked signals, not
     // with whatever the toolkit set up for us (an ignored SIGPIPE and the like).
-    sigset_t noSignals, allSignals;
-    sigemptyset(&noSignals);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    sigset_t allSignals, noSignals, ourSignals;
     sigfillset(&allSignals);
-    sigdelset(&allSignals, SIGKILL);
-    sigdelset(&allSignals, SIGSTOP);
-    ::posix_spawnattr_setsigmask(&attr, &noSignals);
-    ::posix_spawnattr_setsigdefault(&attr, &allSignals);
-    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    sigemptyset(&noSignals);
 
-    int report[2];  // the close-on-exec pipe that brings the spawn's errno back
-    if (!MakeCloseOnExecPipe(report)) {
+    // report: the intermediate's outcome for us. started: the program's exec
+    // error for the intermediate; it closes unread when the exec works.
+    int report[2], started[2];
+    if (!MakeCloseOnExecPipe(report)) return static_cast<ResultCode>(errno);
+    if (!MakeCloseOnExecPipe(started)) {
         const int err = errno;
-        ::posix_spawnattr_destroy(&attr);
+        ::close(report[0]);
+        ::close(report[1]);
         return static_cast<ResultCode>(err);
     }
+
+    // No handler of ours may run in a child before the program's exec resets
+    // them: every signal stays blocked across the forks.
+    ::pthread_sigmask(SIG_SETMASK, &allSignals, &ourSignals);
 
     // Double fork: the intermediate starts the program and exits at once, so
     // the program is adopted by the system and never becomes our zombie,
@@ -330,22 +382,44 @@ ResultCode RunProgram(const std::vector<std::string>& argv, std::uint32_t waitMs
     if (intermediate == 0) {
         ::close(report[0]);
         ::setsid();  // a terminal's Ctrl+C must not reach the user's editor
-        pid_t pid = 0;
-        int outcome[2] = {::posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), env), 0};
-        if (outcome[0] == 0 && waitMs != 0) outcome[1] = WaitAtMost(pid, waitMs);
+        const pid_t pid = ForkInChild();
+        if (pid == 0) {
+            ::close(report[1]);
+            ::close(started[0]);
+            for (int s = 1; s < NSIG; ++s) ::sigaction(s, &defaultAction, nullptr);  // fails harmlessly where it may not
+            ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+            ::execve(path, args.data(), env);
+            const int error = errno;
+            const ssize_t written = ::write(started[1], &error, sizeof error);
+            ::_exit(written == static_cast<ssize_t>(sizeof error) ? 127 : 126);
+        }
+        int outcome[2] = {pid < 0 ? errno : 0, 0};
+        ::close(started[1]);
+        if (pid > 0) {
+            int execError = 0;
+            if (ReadUpTo(started[0], &execError, sizeof execError) == sizeof execError) {
+                outcome[0] = execError;
+                while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+                }
+            } else if (waitMs != 0) {
+                outcome[1] = WaitAtMost(pid, waitMs);
+            }
+        }
         const ssize_t written = ::write(report[1], outcome, sizeof outcome);
         ::_exit(written == static_cast<ssize_t>(sizeof outcome) ? 0 : 1);
     }
     const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &ourSignals, nullptr);
     ::close(report[1]);
-    ::posix_spawnattr_destroy(&attr);
+    ::close(started[0]);
+    ::close(started[1]);
     if (intermediate < 0) {
         ::close(report[0]);
         return static_cast<ResultCode>(forkError);
     }
 
     int outcome[2] = {0, 0};
-    const bool reported = ReadAll(report[0], outcome, sizeof outcome);
+    const bool reported = ReadUpTo(report[0], outcome, sizeof outcome) == sizeof outcome;
     ::close(report[0]);
     while (::waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
     }
@@ -356,17 +430,7 @@ ResultCode RunProgram(const std::vector<std::string>& argv, std::uint32_t waitMs
 bool NamesExecutable(const std::string& value) {
     if (value.empty()) return false;
     if (value.find('/') != std::string::npos) return IsExecutableFile(value);
-    // The same search posix_spawnp makes; an empty PATH entry is the current folder.
-    const char* env = std::getenv("PATH");
-    const std::string search = env ? env : "/bin:/usr/bin";
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = search.find(':', start);
-        const std::string dir = search.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (IsExecutableFile((dir.empty() ? std::string(".") : dir) + "/" + value)) return true;
-        if (colon == std::string::npos) return false;
-        start = colon + 1;
-    }
+    return SearchPath(value).error == 0;
 }
 
 std::vector<std::string> FileProgramArguments(const std::string& program, const std::string& path) {

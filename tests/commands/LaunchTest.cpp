@@ -13,6 +13,8 @@
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -360,6 +362,58 @@ TEST_F(LaunchProcessTest, RunProgramWaitsOnlyWhenAsked) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
     EXPECT_EQ(OurChildren().all, 0);
     EXPECT_EQ(RunProgram({}, 0), 2u);
+}
+
+// The program starts as from a fresh shell, whatever we ignore, block or
+// handle: default handlers, nothing blocked, and a session of its own.
+TEST_F(LaunchProcessTest, ProgramStartsWithDefaultSignalsInASessionOfItsOwn) {
+    struct sigaction ignore {}, handle {}, oldPipe {}, oldTerm {};
+    ignore.sa_handler = SIG_IGN;
+    handle.sa_handler = [](int) {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &oldPipe), 0);
+    ASSERT_EQ(::sigaction(SIGTERM, &handle, &oldTerm), 0);
+    sigset_t usr1, oldMask;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &usr1, &oldMask), 0);
+    const std::string status = (tmp.path() / "status").string();
+    const ResultCode code = RunProgram(
+        {"/bin/sh", "-c", "grep -E '^Sig(Blk|Ign):' /proc/$$/status >\"$0\"; cut -d' ' -f6 /proc/$$/stat >>\"$0\"",
+         status},
+        kWaitForever);
+    ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    ::sigaction(SIGPIPE, &oldPipe, nullptr);
+    ASSERT_EQ(code, 0u);
+    std::ifstream in(status);
+    std::string blocked, ignored, session;
+    std::getline(in, blocked);
+    std::getline(in, ignored);
+    std::getline(in, session);
+    EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");
+    EXPECT_EQ(ignored, "SigIgn:\t0000000000000000");
+    EXPECT_NE(session, std::to_string(::getsid(0)));
+    EXPECT_FALSE(session.empty());
+}
+
+// The program is found as execvp finds it: the first executable file of that
+// name on PATH. A file of that name that cannot run is passed over, and is
+// the error (13) when no other is found.
+TEST_F(LaunchProcessTest, ProgramIsFoundOnPathAsExecvpFindsIt) {
+    tmp.Write("first/argv_recorder", "not a program");
+    fs::create_directories(tmp.path() / "folder/argv_recorder");
+    const std::string first = (tmp.path() / "first").string(), folder = (tmp.path() / "folder").string();
+    {
+        const ScopedEnv path("PATH", first + ":" + folder + "::" + helperFolder);
+        EXPECT_TRUE(NamesExecutable("argv_recorder"));
+        EXPECT_EQ(RunProgram({"argv_recorder", "found"}, 0), 0u);
+        EXPECT_EQ(Recorded(), (Args{"found"}));
+    }
+    const ScopedEnv path("PATH", first + ":" + folder);
+    EXPECT_FALSE(NamesExecutable("argv_recorder"));
+    EXPECT_EQ(RunProgram({"argv_recorder", "x"}, 0), 13u);
+    EXPECT_EQ(RunProgram({"quorvan-no-such-editor"}, 0), 2u);
+    EXPECT_EQ(OurChildren().all, 0);
 }
 
 TEST(OpenDataFolder, HandsTheFolderToTheDesktopOpenerAsOneArgument) {
