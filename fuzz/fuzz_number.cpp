@@ -1,7 +1,10 @@
 // The text-to-number conversion: it accepts exactly the texts that an
 // independent reading of the syntax (with the range limits) accepts, agrees
 // with IsNumber and TryTextToNumber, and reads back the 18-digit scientific
-// text of FormatValue to within one unit of the 18th digit.
+// text of FormatValue to within one unit of the 18th digit. The streamed
+// reader of the batch mode, fed the same bytes in pieces, says what the parser
+// says of the trimmed text: blank or not, the same value or the same refusal.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,6 +13,7 @@
 #include "convert/FormatValue.h"
 #include "text/Error.h"
 #include "text/NumberText.h"
+#include "text/Text.h"
 
 using namespace quorvan;
 
@@ -130,15 +134,50 @@ void CheckRoundTrip(Extended x, const Separators& seps) {
     FUZZ_CHECK(diff <= unit * 1.000001L + std::numeric_limits<Extended>::denorm_min() * 4);
 }
 
+// NumberReader over the text in pieces whose sizes follow from `seed`:
+// mostly a few bytes, sometimes none, sometimes the rest at once.
+void CheckReader(std::string_view text, const Separators& seps, uint64_t seed) {
+    NumberReader reader(seps);
+    uint64_t state = seed | 1;
+    for (size_t at = 0; at < text.size();) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const size_t choice = state % 16;
+        const size_t piece = std::min(text.size() - at, choice == 15 ? text.size() : choice);
+        reader.Feed(text.substr(at, piece));
+        at += piece;
+    }
+    const std::string_view trimmed = TrimmedView(text);
+    const bool blank = trimmed.empty() || trimmed == "-" || trimmed == "+";
+    FUZZ_CHECK(reader.Blank() == blank);
+    FUZZ_CHECK(reader.Length() == trimmed.size());
+    FUZZ_CHECK(reader.Start() == trimmed.substr(0, NumberReader::kStartSize));
+    if (blank) return;
+    Extended whole = -99, pieces = -99;
+    const bool number = TryTextToNumber(trimmed, seps, whole);
+    FUZZ_CHECK(reader.Value(pieces) == number);
+    // The same value to the bit, zero's sign included: both step through the
+    // same digit and scaling code.
+    if (number) FUZZ_CHECK(pieces == whole && SignBit(pieces) == SignBit(whole));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
-    const Separators& seps = kSeps[in.Byte() % 3];
+    const uint8_t first = in.Byte();
+    const Separators& seps = kSeps[first % 3];
     if (in.size() >= 10) {
         // The first ten bytes also make an 80-bit value for the round trip.
         CheckRoundTrip(ExtendedFromBytes(data + 1), seps);
     }
-    CheckAcceptance(in.Rest(), seps);
+    const std::string text = in.Rest();
+    CheckAcceptance(text, seps);
+    // The pieces' sizes come from the whole input, so every input still
+    // means the same text as before.
+    uint64_t seed = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 0x100000001b3ull;
+    CheckReader(text, seps, seed);
     return 0;
 }
