@@ -7,11 +7,13 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include "text/Wide.h"
+
 namespace quorvan {
 
 namespace {
 
-using U128 = unsigned __int128;
+using U128 = Uint128;
 
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;

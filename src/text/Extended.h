@@ -105,7 +105,13 @@ inline Extended RawMul(Extended a, Extended b) { return a * b; }
 inline Extended RawDiv(Extended a, Extended b) { return a / b; }
 inline Extended RawAdd(Extended a, Extended b) { return a + b; }
 
-// The extended value nearest to 10^n for 0 <= n; infinite beyond the range.
+// 10^n, from tables of the extended values nearest (ties to even) to 10^k for
+// k below 32, to 10^(32 j) below 10^512 and to 10^(512 m) below 10^5120: for
+// those n it is the nearest value. For any other n it is the product of one
+// entry of each table, rounded at each step, which can miss the nearest value
+// by up to two units in the last place (the conversion scales by the entries
+// one at a time and never asks for such an n). Infinite from n = 4933 on,
+// beyond the largest extended value; 0 for n < 0.
 Extended PowerOfTen(int n);
 template <class T>
 T PowerOfTenIn(int n);  // either type

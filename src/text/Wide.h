@@ -1,6 +1,10 @@
-// The 128-bit unsigned whole number that the software extended type and the
-// logarithm and exponential compute with. g++ and clang (mingw-w64 included)
-// have one built in; a compiler without it only needs this header replaced.
+// The 128-bit whole numbers, unsigned and signed, that the software extended
+// type, the logarithm and exponential and the formatter compute with. g++ and
+// clang (mingw-w64 included) have them built in as __int128. A compiler
+// without it (MSVC) needs more than another header: the two names must become
+// class types with every operator their users apply (+ - * / %, shifts, & |,
+// comparisons, conversions from and to the 64-bit types), usable in constant
+// expressions, since tables of them are computed at compile time.
 #pragma once
 
 #include <bit>

@@ -283,7 +283,9 @@ private:
     void MoveTotDigits();
     void Place(QWidget* control, int left, int top, int width, int height);
     void RunCopyShortcut(int entry);
-    // The options' five globals; the one place where StartFormat meets FormatMode.
+    // Copies the options into their five globals (AutoCalc, AutoFocus,
+    // StartFormat, FileViewer, FileEditor) and nothing else: LoadConfiguration
+    // sets the Auto menu's check marks and checks the start format's button.
     void UseOptions(const Options& options);
     void UpdateRadioTabStops();
 
