@@ -388,6 +388,19 @@ TEST(Cli, ListsDimensionsAndUnits) {
               "Fahrenheit\t18E-1\t-45967E-2\t1\n");
 }
 
+// "> -5 degrees, 2" keeps the blank after its mark: a unit the CLI converts
+// with and names, as the window does.
+TEST(Cli, BlankThenMinusAfterAMarkIsAUnit) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("UnitData/Temperature.txt", "<Kelvin, 1\r\n> -5 degrees, 2\r\n");
+    Result r = RunCli(data, {"convert", "3", "Kelvin", "-5 degrees"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "6\n");
+    r = RunCli(data, {"names", "units", "--dimension", "temperature"});
+    EXPECT_EQ(r.out, "-5 degrees\nKelvin\n");
+}
+
 TEST(Cli, HelpAndVersion) {
     TempDataFolder data;
     Result r = RunCli(data, {"--help"});
