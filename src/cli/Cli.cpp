@@ -193,7 +193,8 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     if (p.positional.size() != 4) throw UsageError("convert needs VALUE FROM TO");
     const std::string& value = p.positional[1];
     const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"));
-    const std::vector<Reading> readings = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
+    const Readings found = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
+    const std::vector<Reading>& readings = found.readings;
 
     const Options options = LoadOptionsFile(paths, DefaultOptions());
     FormatMode mode = options.startFormat;
@@ -229,31 +230,35 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     const std::vector<std::string> probes = column ? std::vector<std::string>{"1", "-2E3"} : std::vector<std::string>{value};
     for (const std::string& probe : probes) {
         req.input = probe;
-        std::vector<ReadingResult> results;
-        for (const Reading& r : readings) results.push_back(ConvertReading(r, req, seps));
+        const InputCheck number = CheckInput(probe, seps);
+        if (!number.ok) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
+        std::vector<ReadingValue> values;
+        for (const Reading& r : readings) values.push_back(ConvertWithReading(r, number.value, seps));
 
-        // Several readings that all show the same text are one answer: the
-        // question had only one (12 in to cm is 30.48 in Length and Typography).
-        bool same = true;
-        for (const ReadingResult& r : results) same = same && r.shown == results[0].shown && r.text == results[0].text;
-        if (!same) {
+        // Readings whose results agree are one answer: the question had only
+        // one (12 in to cm is 30.48 in Length and Typography).
+        if (!Answers(found, values)) {
             err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3]
-                << "' has readings with different results" << (column ? " (for " + probe + ")" : "")
-                << "; choose one with --dimension or a fuller unit name:\n";
-            for (size_t i = 0; i < readings.size(); ++i) {
-                const Reading& r = readings[i];
+                << (found.plain ? "' has readings with different results" : "' reads only with a weaker reading of a name")
+                << (column ? " (for " + probe + ")" : "") << "; choose one with --dimension or a fuller unit name:\n";
+            for (const Reading& r : readings) {
+                const ReadingResult result = ConvertReading(r, req, seps);
                 err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
-                    << Trim(r.dimension->table.units[r.to].name) << ": " << (results[i].shown ? "" : "error: ")
-                    << results[i].text << '\n';
+                    << Trim(r.dimension->table.units[r.to].name) << ": " << (result.shown ? "" : "error: ")
+                    << result.text << '\n';
             }
+            for (const std::string& line : found.stronger) err << "  " << line << '\n';
             return kUsage;
         }
         if (!column) {
-            if (!results[0].shown) throw Error(results[0].text);
-            out << results[0].text << '\n';
+            const ReadingResult result = ConvertReading(readings.front(), req, seps);
+            if (!result.shown) throw Error(result.text);
+            for (const std::string& note : found.notes) err << note << '\n';
+            out << result.text << '\n';
             return kOk;
         }
     }
+    for (const std::string& note : found.notes) err << note << '\n';
     // The readings agree: the first converts the column.
     BatchConversion c;
     const Unit& from = readings[0].dimension->table.units[readings[0].from];
