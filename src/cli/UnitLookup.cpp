@@ -1,6 +1,7 @@
 #include "cli/UnitLookup.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "convert/Calculate.h"
@@ -97,7 +98,9 @@ UnitKeys KeysOf(size_t index, const std::string& full) {
     k.full = full;
     k.fullUpper = UpperAscii(full);
     k.baseUpper = UpperAscii(SplitName(full).base);
-    for (const std::string& part : SplitAtSlashes(full, true)) {
+    const std::vector<std::string> parts = SplitAtSlashes(full, true);
+    if (parts.size() > 1) k.names.push_back(SplitName(full).base);  // "Thou / mil" as a whole too
+    for (const std::string& part : parts) {
         const NameParts p = SplitName(part);
         if (!p.base.empty()) k.names.push_back(p.base);
         if (p.symbol.empty()) continue;
@@ -116,11 +119,19 @@ UnitKeys KeysOf(size_t index, const std::string& full) {
 }
 
 // One table as the lookup reads it, with the aliases that count there.
+using KeyMap = std::unordered_map<std::string, std::vector<size_t>>;  // key -> positions in units
+
 struct TableIndex {
     std::vector<UnitKeys> units;
     std::vector<std::pair<std::string, size_t>> words;    // readable symbol word -> position in units
     std::vector<std::pair<std::string, size_t>> aliases;  // alias without blanks -> position in units
+    KeyMap full, names, symbols, fullUpper, namesUpper, aliasMap;
 };
+
+void AddKey(KeyMap& map, const std::string& key, size_t position) {
+    std::vector<size_t>& v = map[key];
+    if (v.empty() || v.back() != position) v.push_back(position);
+}
 
 TableIndex IndexTable(const UnitTable& table) {
     TableIndex ix;
@@ -143,14 +154,29 @@ TableIndex IndexTable(const UnitTable& table) {
             if (unique) ix.words.emplace_back(w, p);
         }
     }
+    for (size_t p = 0; p < ix.units.size(); ++p) {
+        const UnitKeys& k = ix.units[p];
+        AddKey(ix.full, k.full, p);
+        AddKey(ix.fullUpper, k.fullUpper, p);
+        for (const std::string& n : k.names) AddKey(ix.names, n, p);
+        for (const std::string& n : k.namesUpper) AddKey(ix.namesUpper, n, p);
+        for (const std::string& sym : k.symbols) AddKey(ix.symbols, sym, p);
+    }
     return ix;
 }
 
-void AddAliases(TableIndex& ix, const UnitTable& table, const std::vector<const Alias*>& aliases) {
-    for (const Alias* a : aliases)
-        if (const auto target = AliasTarget(table, a->unit))
-            for (size_t p = 0; p < ix.units.size(); ++p)
-                if (ix.units[p].unit == *target) ix.aliases.emplace_back(WithoutBlanks(a->name), p);
+Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, bool aliases);
+
+void AddAliases(TableIndex& ix, const std::vector<const Alias*>& aliases) {
+    for (const Alias* a : aliases) {
+        const Match m = MatchWritten(ix, a->unit, true, false);
+        if (m.units.size() != 1) continue;
+        for (size_t p = 0; p < ix.units.size(); ++p)
+            if (ix.units[p].unit == m.units[0]) {
+                ix.aliases.emplace_back(WithoutBlanks(a->name), p);
+                AddKey(ix.aliasMap, WithoutBlanks(a->name), p);
+            }
+    }
 }
 
 // The hits of one tier, each unit once, in table order.
@@ -188,30 +214,21 @@ private:
 // plural is made of those).
 Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, bool aliases) {
     const std::string upper = UpperAscii(word), bare = WithoutBlanks(word);
-    for (int tier = kExactName; tier <= kBaseIgnoringCase; ++tier) {
-        Hits hits;
-        for (size_t p = 0; p < ix.units.size(); ++p) {
-            const UnitKeys& k = ix.units[p];
-            switch (tier) {
-                case kExactName:
-                    if (k.full == word) hits.Add(p, false);
-                    break;
-                case kSymbol:
-                    if (Contains(k.names, word) || (symbols && !bare.empty() && Contains(k.symbols, bare))) hits.Add(p, false);
-                    break;
-                case kNameIgnoringCase:
-                    if (k.fullUpper == upper) hits.Add(p, false);
-                    break;
-                default:
-                    if (Contains(k.namesUpper, upper)) hits.Add(p, false);
-                    break;
-            }
-        }
-        if (tier == kSymbol && aliases && !bare.empty())
-            for (const auto& [name, p] : ix.aliases)
-                if (name == bare) hits.Add(p, ix.units[p].sibling);
-        if (!hits.empty()) return hits.ToMatch(ix, tier);
-    }
+    const auto add = [](Hits& hits, const KeyMap& map, const std::string& key, const TableIndex* defaults) {
+        if (const auto it = map.find(key); it != map.end())
+            for (const size_t p : it->second) hits.Add(p, defaults && defaults->units[p].sibling);
+    };
+    Hits hits;
+    add(hits, ix.full, word, nullptr);
+    if (!hits.empty()) return hits.ToMatch(ix, kExactName);
+    add(hits, ix.names, word, nullptr);
+    if (symbols && !bare.empty()) add(hits, ix.symbols, bare, nullptr);
+    if (aliases && !bare.empty()) add(hits, ix.aliasMap, bare, &ix);
+    if (!hits.empty()) return hits.ToMatch(ix, kSymbol);
+    add(hits, ix.fullUpper, upper, nullptr);
+    if (!hits.empty()) return hits.ToMatch(ix, kNameIgnoringCase);
+    add(hits, ix.namesUpper, upper, nullptr);
+    if (!hits.empty()) return hits.ToMatch(ix, kBaseIgnoringCase);
     return {};
 }
 
@@ -270,7 +287,7 @@ struct Library {
         index.reserve(dims.size());
         for (const Dimension& dim : dims) {
             index.push_back(IndexTable(dim.table));
-            AddAliases(index.back(), dim.table, AliasesFor(aliases, dim.name));
+            AddAliases(index.back(), AliasesFor(aliases, dim.name));
         }
     }
 };
@@ -518,7 +535,7 @@ std::optional<size_t> AliasTarget(const UnitTable& table, const std::string& uni
 
 Match MatchUnit(const UnitTable& table, const std::string& name, const std::vector<const Alias*>& aliases) {
     TableIndex ix = IndexTable(table);
-    AddAliases(ix, table, aliases);
+    AddAliases(ix, aliases);
     return MatchIndexed(ix, name);
 }
 
@@ -529,7 +546,7 @@ std::string Closest(const std::vector<Dimension>& dims, const std::string& name,
     // A unit of a dimension the other name fits comes first when it has
     // something in common with the name.
     const auto rank = [&](const Dimension& d, size_t dist) {
-        const bool up = dist < key.size() && std::find(first.begin(), first.end(), &d) != first.end();
+        const bool up = dist <= key.size() / 2 && std::find(first.begin(), first.end(), &d) != first.end();
         return std::pair{up ? 0 : 1, dist};
     };
     struct Scored {
@@ -580,9 +597,23 @@ std::string Closest(const std::vector<Dimension>& dims, const std::string& name,
     return list;
 }
 
+struct Lookup::Index : Library {
+    using Library::Library;
+};
+
+Lookup::Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& aliases)
+    : index_(std::make_unique<Index>(dims, aliases)) {}
+
+Lookup::~Lookup() = default;
+
 Readings FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
                       const std::vector<Alias>& aliases) {
-    const Library lib(dims, aliases);
+    return Lookup(dims, aliases).Find(from, to);
+}
+
+Readings Lookup::Find(const std::string& from, const std::string& to) const {
+    const Library& lib = *index_;
+    const std::vector<Dimension>& dims = lib.dims;
     const WordReading f = ReadWord(lib, from), t = ReadWord(lib, to);
 
     if (f.best < 0 || t.best < 0) {

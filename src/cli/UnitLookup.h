@@ -4,6 +4,7 @@
 // it gets suggestions.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,19 @@ struct Readings {
 // suggestions or a hint) or no dimension holds both.
 Readings FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
                       const std::vector<Alias>& aliases = {});
+
+// The same over many pairs of names: the dimensions are indexed once. The
+// dimensions and aliases must outlive it.
+class Lookup {
+public:
+    Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& aliases);
+    ~Lookup();
+    Readings Find(const std::string& from, const std::string& to) const;
+
+private:
+    struct Index;
+    std::unique_ptr<Index> index_;
+};
 
 // One reading converted: the value, or the fault that ended it.
 struct ReadingValue {
