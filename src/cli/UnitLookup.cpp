@@ -1,6 +1,7 @@
 #include "cli/UnitLookup.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -125,6 +126,7 @@ struct TableIndex {
     std::vector<UnitKeys> units;
     std::vector<std::pair<std::string, size_t>> words;    // readable symbol word -> position in units
     std::vector<std::pair<std::string, size_t>> aliases;  // alias without blanks -> position in units
+    std::vector<std::string> aliasNames;                   // each as the file writes it
     KeyMap full, names, symbols, fullUpper, namesUpper, aliasMap;
 };
 
@@ -174,6 +176,7 @@ void AddAliases(TableIndex& ix, const std::vector<const Alias*>& aliases) {
         for (size_t p = 0; p < ix.units.size(); ++p)
             if (ix.units[p].unit == m.units[0]) {
                 ix.aliases.emplace_back(WithoutBlanks(a->name), p);
+                ix.aliasNames.push_back(Trim(a->name));
                 AddKey(ix.aliasMap, WithoutBlanks(a->name), p);
             }
     }
@@ -278,19 +281,6 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// All dimensions indexed once, with their aliases.
-struct Library {
-    const std::vector<Dimension>& dims;
-    const std::vector<Alias>& aliases;
-    std::vector<TableIndex> index;
-    Library(const std::vector<Dimension>& d, const std::vector<Alias>& a) : dims(d), aliases(a) {
-        index.reserve(dims.size());
-        for (const Dimension& dim : dims) {
-            index.push_back(IndexTable(dim.table));
-            AddAliases(index.back(), AliasesFor(aliases, dim.name));
-        }
-    }
-};
 
 // How one word reads in every dimension.
 struct WordReading {
@@ -300,7 +290,23 @@ struct WordReading {
     int best = -1;               // the strongest tier where readable; -1 none
 };
 
-WordReading ReadWord(const Library& lib, const std::string& word) {
+// All dimensions indexed once, with their aliases.
+struct Library {
+    const std::vector<Dimension>& dims;
+    const std::vector<Alias>& aliases;
+    std::vector<TableIndex> index;
+    mutable std::unordered_map<std::string, WordReading> cache;
+    mutable std::map<std::pair<std::string, std::vector<const Dimension*>>, std::string> refusals;
+    Library(const std::vector<Dimension>& d, const std::vector<Alias>& a) : dims(d), aliases(a) {
+        index.reserve(dims.size());
+        for (const Dimension& dim : dims) {
+            index.push_back(IndexTable(dim.table));
+            AddAliases(index.back(), AliasesFor(aliases, dim.name));
+        }
+    }
+};
+
+WordReading ReadWordOnce(const Library& lib, const std::string& word) {
     WordReading w;
     w.word = word;
     bool outsideApart = false;
@@ -316,6 +322,13 @@ WordReading ReadWord(const Library& lib, const std::string& word) {
         if (readable && (w.best < 0 || tier < w.best)) w.best = tier;
     }
     return w;
+}
+
+// A word is read once however many pairs it is in.
+const WordReading& ReadWord(const Library& lib, const std::string& word) {
+    auto it = lib.cache.find(word);
+    if (it == lib.cache.end()) it = lib.cache.emplace(word, ReadWordOnce(lib, word)).first;
+    return it->second;
 }
 
 std::string UnitName(const Dimension& d, size_t unit) { return Trim(d.table.units[unit].name); }
@@ -347,9 +360,66 @@ std::vector<const Dimension*> ReadableDimensions(const Library& lib, const WordR
     return dims;
 }
 
+// Up to five units closest to `name` (see Closest), over the indexed tables.
+std::string ClosestIn(const Library& lib, const std::string& name, const std::vector<const Dimension*>& first) {
+    constexpr size_t kShown = 5;
+    const std::string key = HintKey(name);
+    // A unit of a dimension the other name fits comes first when it is close.
+    const auto rank = [&](const Dimension& d, size_t dist) {
+        const bool up = dist <= key.size() / 2 && std::find(first.begin(), first.end(), &d) != first.end();
+        return std::pair{up ? 0 : 1, dist};
+    };
+    struct Scored {
+        std::pair<int, size_t> rank;
+        std::string text;
+    };
+    std::vector<Scored> scored;
+    // An alias is offered with its unit, once, with every dimension where it counts.
+    std::vector<std::pair<std::string, size_t>> aliasEntries;  // text without dimensions, position in scored
+    for (size_t d = 0; d < lib.dims.size(); ++d) {
+        const TableIndex& ix = lib.index[d];
+        for (const UnitKeys& k : ix.units) {
+            size_t dist = EditDistance(HintKey(k.full), key);
+            for (const std::string& n : k.names) dist = std::min(dist, EditDistance(HintKey(n), key));
+            for (const std::string& s : k.symbols) dist = std::min(dist, EditDistance(HintKey(s), key));
+            for (const std::string& w : k.symbolWords) dist = std::min(dist, EditDistance(HintKey(w), key));
+            scored.push_back({rank(lib.dims[d], dist), k.full + " (" + lib.dims[d].name + ")"});
+        }
+        for (size_t i = 0; i < ix.aliases.size(); ++i) {
+            const std::string entry = ix.aliasNames[i] + " = " + ix.units[ix.aliases[i].second].full;
+            const size_t dist = EditDistance(HintKey(ix.aliasNames[i]), key);
+            auto it = std::find_if(aliasEntries.begin(), aliasEntries.end(), [&](const auto& e) { return e.first == entry; });
+            if (it == aliasEntries.end()) {
+                aliasEntries.emplace_back(entry, scored.size());
+                scored.push_back({rank(lib.dims[d], dist), entry + " (" + lib.dims[d].name});
+            } else {
+                Scored& s = scored[it->second];
+                s.rank = std::min(s.rank, rank(lib.dims[d], dist));
+                s.text += ", " + lib.dims[d].name;
+            }
+        }
+    }
+    for (const auto& [entry, at] : aliasEntries) scored[at].text += ")";
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.rank < b.rank; });
+    std::string list;
+    for (size_t i = 0; i < scored.size() && i < kShown; ++i) list += (i ? ", " : "") + scored[i].text;
+    return list;
+}
+
 // Why a word that reads nowhere is refused: the units it starts, or the
 // closest names; units of the dimensions in `first` come first.
+std::string RefusalOnce(const Library& lib, const WordReading& w, const std::vector<const Dimension*>& first);
+
+// A hint compares the word with every name: it is made once for a word and
+// the dimensions of the other name.
 std::string Refusal(const Library& lib, const WordReading& w, const std::vector<const Dimension*>& first) {
+    const auto key = std::pair{w.word, first};
+    auto it = lib.refusals.find(key);
+    if (it == lib.refusals.end()) it = lib.refusals.emplace(key, RefusalOnce(lib, w, first)).first;
+    return it->second;
+}
+
+std::string RefusalOnce(const Library& lib, const WordReading& w, const std::vector<const Dimension*>& first) {
     std::vector<std::string> promoted, others;
     for (size_t d = 0; d < lib.dims.size(); ++d) {
         if (w.matches[d].tier != kPrefix) continue;
@@ -357,7 +427,7 @@ std::string Refusal(const Library& lib, const WordReading& w, const std::vector<
         for (const size_t u : w.matches[d].units) (up ? promoted : others).push_back(lib.dims[d].name + ": " + UnitName(lib.dims[d], u));
     }
     if (promoted.empty() && others.empty())
-        return "unknown unit '" + w.word + "'; closest: " + Closest(lib.dims, w.word, lib.aliases, first);
+        return "unknown unit '" + w.word + "'; closest: " + ClosestIn(lib, w.word, first);
     promoted.insert(promoted.end(), others.begin(), others.end());
     // A short start can begin hundreds of names: a long list ends with a count.
     constexpr size_t kListed = 20;
@@ -541,60 +611,7 @@ Match MatchUnit(const UnitTable& table, const std::string& name, const std::vect
 
 std::string Closest(const std::vector<Dimension>& dims, const std::string& name, const std::vector<Alias>& aliases,
                     const std::vector<const Dimension*>& first) {
-    constexpr size_t kShown = 5;
-    const std::string key = HintKey(name);
-    // A unit of a dimension the other name fits comes first when it has
-    // something in common with the name.
-    const auto rank = [&](const Dimension& d, size_t dist) {
-        const bool up = dist <= key.size() / 2 && std::find(first.begin(), first.end(), &d) != first.end();
-        return std::pair{up ? 0 : 1, dist};
-    };
-    struct Scored {
-        std::pair<int, size_t> rank;
-        std::string text;
-    };
-    std::vector<Scored> scored;
-    for (const auto& d : dims) {
-        for (const UnitKeys& k : IndexTable(d.table).units) {
-            size_t dist = EditDistance(HintKey(k.full), key);
-            for (const std::string& n : k.names) dist = std::min(dist, EditDistance(HintKey(n), key));
-            for (const std::string& s : k.symbols) dist = std::min(dist, EditDistance(HintKey(s), key));
-            for (const std::string& w : k.symbolWords) dist = std::min(dist, EditDistance(HintKey(w), key));
-            scored.push_back({rank(d, dist), k.full + " (" + d.name + ")"});
-        }
-    }
-    // An alias is offered with the unit it stands for. Finding that unit
-    // costs a lookup in each dimension, so only aliases close enough to be
-    // shown are looked up.
-    std::vector<std::pair<int, size_t>> ranks;
-    for (const auto& s : scored) ranks.push_back(s.rank);
-    std::pair<int, size_t> worstShown{2, 0};
-    if (ranks.size() >= kShown) {
-        std::nth_element(ranks.begin(), ranks.begin() + (kShown - 1), ranks.end());
-        worstShown = ranks[kShown - 1];
-    }
-    for (const Alias& a : aliases) {
-        const size_t dist = EditDistance(HintKey(a.name), key);
-        if (std::pair{0, dist} > worstShown) continue;
-        // One entry for each unit it stands for, with every dimension where it does.
-        std::vector<std::pair<std::string, std::string>> units;  // unit name, dimensions
-        std::pair<int, size_t> best{2, 0};
-        for (const auto& d : dims) {
-            if (!a.dimension.empty() && UpperAscii(a.dimension) != UpperAscii(Trim(d.name))) continue;
-            if (const auto target = AliasTarget(d.table, a.unit)) {
-                const std::string unit = Trim(d.table.units[*target].name);
-                best = std::min(best, rank(d, dist));
-                auto it = std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.first == unit; });
-                if (it == units.end()) units.emplace_back(unit, d.name);
-                else it->second += ", " + d.name;
-            }
-        }
-        for (const auto& [unit, dimensions] : units) scored.push_back({best, a.name + " = " + unit + " (" + dimensions + ")"});
-    }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.rank < b.rank; });
-    std::string list;
-    for (size_t i = 0; i < scored.size() && i < kShown; ++i) list += (i ? ", " : "") + scored[i].text;
-    return list;
+    return ClosestIn(Library(dims, aliases), name, first);
 }
 
 struct Lookup::Index : Library {
@@ -606,6 +623,8 @@ Lookup::Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& ali
 
 Lookup::~Lookup() = default;
 
+const std::vector<Match>& Lookup::Matches(const std::string& word) const { return ReadWord(*index_, word).matches; }
+
 Readings FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
                       const std::vector<Alias>& aliases) {
     return Lookup(dims, aliases).Find(from, to);
@@ -614,7 +633,7 @@ Readings FindReadings(const std::vector<Dimension>& dims, const std::string& fro
 Readings Lookup::Find(const std::string& from, const std::string& to) const {
     const Library& lib = *index_;
     const std::vector<Dimension>& dims = lib.dims;
-    const WordReading f = ReadWord(lib, from), t = ReadWord(lib, to);
+    const WordReading &f = ReadWord(lib, from), &t = ReadWord(lib, to);
 
     if (f.best < 0 || t.best < 0) {
         std::string text;

@@ -152,6 +152,9 @@ public:
     Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& aliases);
     ~Lookup();
     Readings Find(const std::string& from, const std::string& to) const;
+    // How one name reads in each dimension, in their order, prefixes
+    // included; a dimension kept apart included too.
+    const std::vector<Match>& Matches(const std::string& word) const;
 
 private:
     struct Index;
