@@ -1193,7 +1193,9 @@ Ty.lin("Metric point (0.375 mm)", F(3, 8) / 1000, "metricpoint", "1 metric point
 Ty.lin("Agate (US newspapers)", INCH / 14, "1|14 inch", "1 agate line = 1/14 in exactly", "trad")
 
 # ---- Number and SI prefixes ----------------------------------------------------
-number = Dimension("Number and SI prefixes", "Number.txt", "one (a plain number)", "1", "1")
+# Apart: its one-letter prefixes (h, d, y, m) would compete with the symbols
+# of every physical unit in quorvan-cli.
+number = Dimension("Number and SI prefixes", "Number.txt", "one (a plain number)", "1", "1", apart=True)
 Nu = number
 Nu.sep("SI prefixes")
 for p, (s, e) in PREFIX.items():

@@ -173,13 +173,16 @@ class Dimension:
     """One dimension and its unit file. base_si: the size of the base unit in
     the SI unit of this kind of quantity (1 when the base unit is the SI one)."""
 
-    def __init__(self, title, file, base_desc, base_sym, base_gnu, base_si=1, about=None):
+    def __init__(self, title, file, base_desc, base_sym, base_gnu, base_si=1, about=None, apart=False):
         check_name("dimension title", title)
         check_name("unit file name", file)
         self.title, self.file = title, file
         self.base_desc, self.base_sym, self.base_gnu = base_desc, base_sym, base_gnu
         self.base_si = F(base_si)
         self.about = about
+        # Kept out of quorvan-cli's guessing (the mark "apart" in Dimens.txt):
+        # its units read only words that no other dimension reads.
+        self.apart = apart
         self.entries = []
         self.extra_header = []
 

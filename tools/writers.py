@@ -70,6 +70,9 @@ def dimens_lines(groups, default_title):
         ";   Without a file name the file is the name followed by .txt.",
         "; '!' before a name marks the dimension chosen at start-up.",
         "; A name beginning with '-' is a separator line that only groups the list.",
+        "; A third field 'apart' is for quorvan-cli (the window ignores it): it",
+        ";   reads a word in that dimension only when no other dimension reads it,",
+        ";   or when the dimension is chosen with --dimension.",
         "; Everything after ';' is a comment.",
         "",
     ]
@@ -77,7 +80,9 @@ def dimens_lines(groups, default_title):
         out.append(f"--- {label} ---")
         for d in dims:
             mark = "!" if d.title == default_title else ""
-            if d.file == d.title + ".txt":
+            if d.apart:
+                out.append(f"{mark}{d.title}, {d.file}, apart")
+            elif d.file == d.title + ".txt":
                 out.append(f"{mark}{d.title}")
             else:
                 out.append(f"{mark}{d.title}, {d.file}")
@@ -136,7 +141,11 @@ def aliases_lines(aliases):
         "; inside it do not count. It finds its unit at the same step as the",
         "; symbols and never hides one: an alias that is also a symbol of another",
         "; unit gives both readings. Give one alias to several units to have",
-        "; quorvan-cli list them all instead of choosing.",
+        "; quorvan-cli list them all instead of choosing. An alias for one of",
+        "; several units of a name (gallon = Gallon (US)) is a default, which",
+        "; quorvan-cli names on standard error. A plural of an alias reads as the",
+        "; alias does (\"gallons\"); regular plurals, ASCII powers (\"m2\") and \"u\"",
+        "; for micro need no line.",
         "; quorvan-cli check reports lines that name no unit or several.",
         "; Everything after ';' is a comment.",
         "",

@@ -70,21 +70,30 @@ constexpr const char* kUsageText =
     "have not changed are brought up to date, new ones are added, and the ones\n"
     "you changed (by hand or by the window's Save) are kept.\n"
     "\n"
-    "Units are found in steps, strongest first; the first step that finds any\n"
-    "unit decides:\n"
+    "Units are found in steps, strongest first:\n"
     "  1. the exact full name (\"Kilometre (km)\")\n"
     "  2. a symbol, with its case: the text in parentheses or a part of it split\n"
     "     at \" / \" (\"km\"; \"pt DTP\" or \"PostScript\"), blanks not counted\n"
-    "     (\"L/100km\"); or an alias from the data folder's Aliases.txt (\"feet\",\n"
-    "     \"ml\", \"degF\"). \"mPa\" never finds MPa.\n"
-    "  3. the name ignoring case, or without its parenthesised part (\"kilometre\")\n"
-    "  4. a unique prefix of the name, ignoring case; a prefix of several units\n"
-    "     lists them\n"
-    "An unknown name gets a hint: the closest unit names and aliases.\n"
-    "When the names fit several dimensions, or a name fits several units of one\n"
-    "dimension equally (\"cup\"), every reading is converted: a result they all\n"
-    "share is printed; different results are listed on standard error, each with\n"
-    "its reading, with exit status 2. Choose with --dimension or a fuller name.\n"
+    "     (\"L/100km\"); a name as written (\"Kilometre\", \"mil\" in \"Thou / mil\");\n"
+    "     or an alias from the data folder's Aliases.txt (\"feet\", \"ml\", \"degF\").\n"
+    "     \"mPa\" never finds MPa.\n"
+    "  3. the name ignoring case (\"kilometre\")\n"
+    "  4. a spelling by rule: a plural (\"pints\", \"gallons\"), ASCII for the\n"
+    "     signs (\"m2\", \"cm^3\", \"ft/s2\", \"uF\", \"kohm\", \"degC\")\n"
+    "  5. one word of a qualified symbol (\"PS\" in \"metric PS / CV\")\n"
+    "The start of a name is never read as a unit: it lists the units it may\n"
+    "mean. To get the unit, give its symbol, its full name, or --dimension.\n"
+    "An unknown name gets a hint: the closest unit names and aliases, those of\n"
+    "the other name's dimension first.\n"
+    "When the names fit several dimensions, the readings that take a name at a\n"
+    "weaker step than another dimension does for both names are dropped; \"Number\n"
+    "and SI prefixes\" is read only for names no other dimension knows. Every\n"
+    "reading left is converted: a result they all share to 15 significant digits\n"
+    "is printed; different results, or readings weaker than a name reads\n"
+    "elsewhere, are listed on standard error with exit status 2. Choose with\n"
+    "--dimension or a fuller name. Where an alias or a symbol word picks one of\n"
+    "several units of a name (\"gallon\", \"mpg\"), the answer comes with a line\n"
+    "on standard error: read 'mpg' as Miles per gallon (US mpg).\n"
     "Aliases.txt holds one 'alias = unit name [, dimension]' a line; the file is\n"
     "optional and yours to extend; check reports lines that name no unit or\n"
     "several.\n"
@@ -193,7 +202,8 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     if (p.positional.size() != 4) throw UsageError("convert needs VALUE FROM TO");
     const std::string& value = p.positional[1];
     const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"));
-    const std::vector<Reading> readings = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
+    const Readings found = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
+    const std::vector<Reading>& readings = found.readings;
 
     const Options options = LoadOptionsFile(paths, DefaultOptions());
     FormatMode mode = options.startFormat;
@@ -229,31 +239,35 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     const std::vector<std::string> probes = column ? std::vector<std::string>{"1", "-2E3"} : std::vector<std::string>{value};
     for (const std::string& probe : probes) {
         req.input = probe;
-        std::vector<ReadingResult> results;
-        for (const Reading& r : readings) results.push_back(ConvertReading(r, req, seps));
+        const InputCheck number = CheckInput(probe, seps);
+        if (!number.ok) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
+        std::vector<ReadingValue> values;
+        for (const Reading& r : readings) values.push_back(ConvertWithReading(r, number.value, seps));
 
-        // Several readings that all show the same text are one answer: the
-        // question had only one (12 in to cm is 30.48 in Length and Typography).
-        bool same = true;
-        for (const ReadingResult& r : results) same = same && r.shown == results[0].shown && r.text == results[0].text;
-        if (!same) {
+        // Readings whose results agree are one answer: the question had only
+        // one (12 in to cm is 30.48 in Length and Typography).
+        if (!Answers(found, values)) {
             err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3]
-                << "' has readings with different results" << (column ? " (for " + probe + ")" : "")
-                << "; choose one with --dimension or a fuller unit name:\n";
-            for (size_t i = 0; i < readings.size(); ++i) {
-                const Reading& r = readings[i];
+                << (found.plain ? "' has readings with different results" : "' reads only with a weaker reading of a name")
+                << (column ? " (for " + probe + ")" : "") << "; choose one with --dimension or a fuller unit name:\n";
+            for (const Reading& r : readings) {
+                const ReadingResult result = ConvertReading(r, req, seps);
                 err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
-                    << Trim(r.dimension->table.units[r.to].name) << ": " << (results[i].shown ? "" : "error: ")
-                    << results[i].text << '\n';
+                    << Trim(r.dimension->table.units[r.to].name) << ": " << (result.shown ? "" : "error: ")
+                    << result.text << '\n';
             }
+            for (const std::string& line : found.stronger) err << "  " << line << '\n';
             return kUsage;
         }
         if (!column) {
-            if (!results[0].shown) throw Error(results[0].text);
-            out << results[0].text << '\n';
+            const ReadingResult result = ConvertReading(readings.front(), req, seps);
+            if (!result.shown) throw Error(result.text);
+            for (const std::string& note : found.notes) err << note << '\n';
+            out << result.text << '\n';
             return kOk;
         }
     }
+    for (const std::string& note : found.notes) err << note << '\n';
     // The readings agree: the first converts the column.
     BatchConversion c;
     const Unit& from = readings[0].dimension->table.units[readings[0].from];

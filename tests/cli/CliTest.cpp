@@ -174,7 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"negativeValue", {"-40", "Celsius", "Fahrenheit"}, "-40\n"},
                     ConvertCase{"reciprocal", {"10", "Litres per 100 km", "Miles per gallon (US)"}, "23.5214583333333333\n"},
                     ConvertCase{"caseInsensitive", {"1", "KELVIN", "celsius"}, "-272.15\n"},
-                    ConvertCase{"uniquePrefix", {"1", "kilo", "metre"}, "1000\n"},
                     ConvertCase{"symbolInParentheses", {"1", "km", "metre"}, "1000\n"},
                     ConvertCase{"nameWithoutSymbol", {"1", "KILOMETRE", "metre"}, "1000\n"},
                     ConvertCase{"dimensionChosen", {"10", "point", "pica", "--dimension", "Typography"}, "1\n"},
@@ -226,8 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TypedCase{"inchInLengthAndTypography", {"12", "in", "cm"}, 0, "30.48\n", ""},
         TypedCase{"mphInSpeedAndPace", {"60", "mph", "km/h"}, 0, "96.56064\n", ""},
-        TypedCase{"pointByAlias", {"72", "pt", "mm"}, 0, "25.4\n", ""},
-        TypedCase{"symbolBlanksAndAlias", {"10", "L/100km", "mpg"}, 0, "23.5214583333333333\n", ""},
+        TypedCase{"pointByAlias", {"72", "pt", "mm"}, 0, "25.4\n", "read 'pt' as Point (pt DTP / PostScript)\n"},
+        TypedCase{"symbolBlanksAndAlias", {"10", "L/100km", "mpg"}, 0, "23.5214583333333333\n",
+                  "read 'mpg' as Miles per gallon (US mpg)\n"},
         TypedCase{"cupsListed", {"1", "cup", "ml"}, 2, "",
                   std::string("quorvan-cli: 'cup' to 'ml'") + kListingHead +
                       "  Volume: Cup (US customary) -> Millilitre (mL): 236.5882365\n"
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("quorvan-cli: 'F' to 'C'") + kListingHead +
                       "  Temperature: Fahrenheit (°F) -> Celsius (°C): 37.7777777777777778\n"
                       "  Electric charge: Faraday (F) -> Coulomb (C): 9648533.21233100184\n"},
-        TypedCase{"symbolCaseKept", {"1", "mPa", "Pa"}, 2, "", "unknown unit 'mPa'"},
+        TypedCase{"symbolCaseKept", {"1", "mPa", "Pa"}, 2, "", "'mPa' is only the start of unit names"},
         TypedCase{"neitherMilliNorMega", {"1", "mw", "W"}, 2, "", "unknown unit 'mw'"},
         TypedCase{"megapascal", {"1", "MPa", "Pa"}, 0, "1000000\n", ""},
         TypedCase{"fahrenheitScale", {"100", "°F", "°C"}, 0, "37.7777777777777778\n", ""},
@@ -253,13 +253,47 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"mphToKph", {"60", "mph", "kph"}, 0, "96.56064\n", ""},
         TypedCase{"litersToMl", {"5", "liters", "ml"}, 0, "5000\n", ""},
         TypedCase{"kwh", {"1", "kwh", "J"}, 0, "3600000\n", ""},
-        TypedCase{"aliasBeatsWeakerName", {"1", "acre", "m²"}, 0, "4046.8564224\n", ""},
+        TypedCase{"aliasBeatsWeakerName", {"1", "acre", "m²"}, 0, "4046.8564224\n", "read 'acre' as Acre (ac)\n"},
         TypedCase{"cupInOneDimension", {"1", "cup", "ml", "--dimension", "Volume"}, 0, "236.5882365\n", ""},
         TypedCase{"prefixOfSeveralListed", {"1", "Gallo", "L"}, 2, "",
-                  "quorvan-cli: 'Gallo' is the start of several units; choose one with a fuller unit name or "
-                  "--dimension:\n  Volume: Gallon (US)\n  Volume: Gallon (US dry)\n  Volume: Gallon (UK)\n"
-                  "  Fuel economy: Gallons (US) per 100 miles\n  Fuel economy: Gallons (UK) per 100 miles\n"
-                  "  Cooking measures: Gallon (US)\n  Cooking measures: Gallon (UK)\n"},
+                  "quorvan-cli: 'Gallo' is only the start of unit names; give a symbol or a full name, or choose the "
+                  "dimension with --dimension. Did you mean:\n  Volume: Gallon (US)\n  Volume: Gallon (US dry)\n"
+                  "  Volume: Gallon (UK)\n  Cooking measures: Gallon (US)\n  Cooking measures: Gallon (UK)\n"
+                  "  Fuel economy: Gallons (US) per 100 miles\n  Fuel economy: Gallons (UK) per 100 miles\n"},
+        // The rows of the issue: a reading a stronger one contradicts never answers.
+        TypedCase{"calorieToJoule", {"1", "cal", "J"}, 0, "4.184\n", "read 'cal' as Calorie (thermochemical cal)\n"},
+        TypedCase{"jouleToCalorie", {"2", "J", "cal"}, 0, "0.478011472275334608\n", "read 'cal' as Calorie (thermochemical cal)\n"},
+        TypedCase{"powerIsNotEnergy", {"1", "kW", "J"}, 2, "", "no dimension holds both 'kW' and 'J'"},
+        TypedCase{"wattIsNotWattHour", {"100", "W", "kWh"}, 2, "", "no dimension holds both 'W' and 'kWh'"},
+        TypedCase{"currentIsNotCharge", {"1", "A", "C"}, 2, "", "no dimension holds both 'A' and 'C'"},
+        TypedCase{"standardGravity", {"3", "g", "m/s²"}, 0, "29.41995\n", ""},
+        TypedCase{"yearIsNoPrefix", {"1", "y", "d"}, 2, "", "Year (Gregorian average) (Time)"},
+        TypedCase{"hoursToDays", {"36", "h", "d"}, 0, "1.5\n", ""},
+        TypedCase{"speedAndPaceAgree", {"120", "km/h", "mph"}, 0, "74.5645430684800764\n", ""},
+        TypedCase{"milListed", {"1", "mil", "mm"}, 2, "",
+                  std::string("quorvan-cli: 'mil' to 'mm'") + kListingHead +
+                      "  Length: Scandinavian mile (mil) -> Millimetre (mm): 10000000\n"
+                      "  Length: Thou / mil (th) -> Millimetre (mm): 0.0254\n"},
+        TypedCase{"gallonAndGallonsAlike", {"1", "gallon", "L"}, 0, "3.785411784\n", "read 'gallon' as Gallon (US)\n"},
+        TypedCase{"gallonsDefault", {"1", "gallons", "L"}, 0, "3.785411784\n", "read 'gallons' as Gallon (US)\n"},
+        TypedCase{"btu", {"1", "BTU", "kWh"}, 0, "0.000293071070172222222\n", "read 'BTU' as British thermal unit (BTU_IT)\n"},
+        TypedCase{"litreToGallon", {"50", "L", "gal"}, 0, "13.2086026179074208\n", "read 'gal' as Gallon (US)\n"},
+        TypedCase{"dozenStillReads", {"1", "dozen", "one"}, 0, "12\n", ""},
+        // Everyday queries: recipes, car specifications, data sheets, weather.
+        TypedCase{"tablespoons", {"2", "tbsp", "ml"}, 0, "29.5735295625\n", "read 'tbsp' as Tablespoon (US)\n"},
+        TypedCase{"ouncesToGrams", {"8", "ounces", "grams"}, 0, "226.796185\n", ""},
+        TypedCase{"brakeHorsepower", {"300", "bhp", "kW"}, 0, "223.709961474681066\n", "read 'bhp' as Horsepower (mechanical hp)\n"},
+        TypedCase{"metricHorsepower", {"150", "PS", "kW"}, 0, "110.3248125\n", "read 'PS' as Horsepower (metric PS / CV)\n"},
+        TypedCase{"torque", {"300", "lb-ft", "Nm"}, 0, "406.74538449942012\n", ""},
+        TypedCase{"squareInches", {"1", "in2", "cm2"}, 0, "6.4516\n", ""},
+        TypedCase{"cubicCentimetres", {"1000", "cm^3", "L"}, 0, "1\n", ""},
+        TypedCase{"microfarads", {"10", "uF", "nF"}, 0, "10000\n", ""},
+        TypedCase{"kiloohms", {"4.7", "kohm", "ohm"}, 0, "4700\n", ""},
+        TypedCase{"kilobytes", {"1", "KB", "B"}, 0, "1000\n", ""},
+        TypedCase{"micrograms", {"500", "mcg", "mg"}, 0, "0.5\n", ""},
+        TypedCase{"millibars", {"1013", "mb", "inHg"}, 0, "29.9138730839232231\n", ""},
+        TypedCase{"knots", {"10", "kts", "km/h"}, 0, "18.52\n", "read 'kts' as Knot (kn)\n"},
+        TypedCase{"pluralOfAName", {"3", "kilowatts", "W"}, 0, "3000\n", ""},
         TypedCase{"hintOffersAnAlias", {"1", "mililiter", "ml"}, 2, "",
                   "closest: milliliter = Millilitre (mL) (Volume, Cooking measures), "}),
     [](const auto& info) { return info.param.name; });
@@ -364,6 +398,8 @@ TEST_P(CliErrors, ReportOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliErrors,
     testing::Values(ErrorCase{"ambiguousPrefix", {"convert", "1", "f", "metre", "--dimension", "Temperature"}, 2, "unknown unit"},
+                    // A unique prefix suggests too; it never answers.
+                    ErrorCase{"uniquePrefixSuggests", {"convert", "1", "kilo", "metre"}, 2, "Did you mean:\n  Length: kilometre (km)"},
                     ErrorCase{"unknownWithCandidates", {"convert", "1", "feet", "metre"}, 2, "closest: foot (Length)"},
                     ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "Floating point division by zero"},
                     ErrorCase{"notANumber", {"convert", "abc", "metre", "foot"}, 1, "'abc' is not a number"},

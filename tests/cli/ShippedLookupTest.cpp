@@ -79,12 +79,19 @@ std::string ResultOf(const Reading& r) {
     return o.stage == CalculationStage::Shown ? o.display.text : "fault: " + o.display.fault;
 }
 
+// An answer of before is still the answer, or, where a name now also reads
+// as another unit at the same step ("mil" is the Scandinavian mile's symbol
+// and a name of the thou), one of the readings listed. A dimension kept apart
+// is asked as --dimension asks it.
 TEST(ShippedLookup, EveryAnswerOfBeforeIsKept) {
     const std::vector<Dimension> dims = LoadDimensions(DataPathsForFolder(QUORVAN_SHIPPED_DATA), Separators{}, std::nullopt);
     const std::vector<Alias> aliases = LoadAliases(DataPathsForFolder(QUORVAN_SHIPPED_DATA));
     ASSERT_GT(dims.size(), 40u);
+    const Lookup all(dims, aliases);
     size_t compared = 0;
     for (const auto& d : dims) {
+        const std::vector<Dimension> alone = {d};
+        const Lookup own(alone, aliases);
         std::string firstUnit;
         for (const auto& u : d.table.units)
             if (firstUnit.empty() && IsRealUnitName(u.name)) firstUnit = Trim(u.name);
@@ -97,20 +104,28 @@ TEST(ShippedLookup, EveryAnswerOfBeforeIsKept) {
             const std::string base = SplitName(full).base;
             queries.insert(queries.end(), {{UpperAscii(full), firstUnit}, {base, symbol.empty() ? firstUnit : symbol}});
             for (const auto& [from, to] : queries) {
-                const auto before = LegacyResolve(dims, from, to);
+                const auto before = d.apart ? LegacyResolve(alone, from, to) : LegacyResolve(dims, from, to);
                 if (!before || before->foldedSymbol || before->pickedOverEqualFit) continue;
                 const std::string expected = ResultOf(before->reading);
-                std::vector<Reading> now;
+                Readings now;
                 try {
-                    now = FindReadings(dims, from, to, aliases);
+                    now = (d.apart ? own : all).Find(from, to);
                 } catch (const NameError& e) {
                     ADD_FAILURE() << "'" << from << "' to '" << to << "' (" << d.name << "): " << e.what();
                     continue;
                 }
-                for (const Reading& r : now)
-                    EXPECT_EQ(ResultOf(r), expected) << "'" << from << "' to '" << to << "' read in " << r.dimension->name
-                                                     << " as " << r.dimension->table.units[r.from].name << " -> "
-                                                     << r.dimension->table.units[r.to].name;
+                std::vector<ReadingValue> values;
+                for (const Reading& r : now.readings) values.push_back(ConvertWithReading(r, 7, Separators{}));
+                const bool answers = Answers(now, values);
+                bool listed = false;
+                for (const Reading& r : now.readings) {
+                    listed = listed || ResultOf(r) == expected;
+                    if (answers)
+                        EXPECT_EQ(ResultOf(r), expected) << "'" << from << "' to '" << to << "' read in " << r.dimension->name
+                                                         << " as " << r.dimension->table.units[r.from].name << " -> "
+                                                         << r.dimension->table.units[r.to].name;
+                }
+                EXPECT_TRUE(listed) << "'" << from << "' to '" << to << "': " << expected << " is no longer offered";
                 ++compared;
             }
         }

@@ -124,16 +124,16 @@ TEST(FindReadings, PicksTheDimensionWhereBothNamesMatchBest) {
         {"Length", kLength},
         {"Typography", Table({"Point (pt), 1", "Millimetre (mm), 0.3528", "Metre (m), 3.528E-4"})},
     };
-    std::vector<Reading> r = FindReadings(dims, "Mile (mi)", "mm");
+    std::vector<Reading> r = FindReadings(dims, "Mile (mi)", "mm").readings;
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].dimension->name, "Length");
     EXPECT_EQ(r[0].from, 2u);
     EXPECT_EQ(r[0].to, 1u);
-    r = FindReadings(dims, "pt", "mm");
+    r = FindReadings(dims, "pt", "mm").readings;
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].dimension->name, "Typography");
     // Equally good in both: both readings, for the caller to compare.
-    r = FindReadings(dims, "mm", "Millimetre (mm)");
+    r = FindReadings(dims, "mm", "Millimetre (mm)").readings;
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].dimension->name, "Length");
     EXPECT_EQ(r[1].dimension->name, "Typography");
@@ -146,14 +146,14 @@ TEST(FindReadings, SymbolsBeatNamesIgnoringCaseAcrossDimensions) {
         {"Other", Table({"mpa, 1", "pa, 2"})},
         {"Pressure", Table({"Megapascal (MPa), 1E-6", "Pascal (Pa), 1"})},
     };
-    const std::vector<Reading> r = FindReadings(dims, "MPa", "Pa");
+    const std::vector<Reading> r = FindReadings(dims, "MPa", "Pa").readings;
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].dimension->name, "Pressure");
 }
 
 TEST(FindReadings, EveryUnitANameFitsEquallyIsAReading) {
     const std::vector<Dimension> dims = {{"Cooking", kMixed}};
-    const std::vector<Reading> r = FindReadings(dims, "cup", "ml", kAliases);
+    const std::vector<Reading> r = FindReadings(dims, "cup", "ml", kAliases).readings;
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].from, 5u);
     EXPECT_EQ(r[1].from, 6u);
@@ -185,26 +185,33 @@ const Lines kHintAliases = {"feet = Foot (ft)", "fet = Furlong (fur)", "fee = Mi
 INSTANTIATE_TEST_SUITE_P(
     Rows, FindReadingsFailureTest,
     testing::Values(
+        // A prefix only suggests, in every dimension it starts names in.
         FailureRow{"ambiguousPrefix", "mil", "ft",
-                   "'mil' is the start of several units; choose one with a fuller unit name or --dimension:\n"
-                   "  Length: Millimetre (mm)\n  Length: Mile (mi)"},
-        // "mil" is Millimetre in Typography: only "me" needs to be fuller.
-        FailureRow{"onlyTheNameToMakeFuller", "mil", "me",
-                   "'me' is the start of several units; choose one with a fuller unit name or --dimension:\n"
-                   "  Length: Metre (m)\n  Length: metre"},
+                   "'mil' is only the start of unit names; give a symbol or a full name, or choose the dimension with "
+                   "--dimension. Did you mean:\n"
+                   "  Length: Millimetre (mm)\n  Length: Mile (mi)\n  Typography: Millimetre (mm)"},
+        FailureRow{"uniquePrefixToo", "Poin", "mm",
+                   "'Poin' is only the start of unit names; give a symbol or a full name, or choose the dimension with "
+                   "--dimension. Did you mean:\n  Typography: Point (pt)"},
+        FailureRow{"onlyTheNameToMakeFuller", "mm", "me",
+                   "'me' is only the start of unit names; give a symbol or a full name, or choose the dimension with "
+                   "--dimension. Did you mean:\n  Length: Metre (m)\n  Length: metre"},
         FailureRow{"sameNameTwice", "me", "me",
-                   "'me' is the start of several units; choose one with a fuller unit name or --dimension:\n"
-                   "  Length: Metre (m)\n  Length: metre"},
-        FailureRow{"unknownWithHint", "Poin", "furlong",
+                   "'me' is only the start of unit names; give a symbol or a full name, or choose the dimension with "
+                   "--dimension. Did you mean:\n  Length: Metre (m)\n  Length: metre"},
+        FailureRow{"unknownWithHint", "Point (pt)", "furlong",
                    "unknown unit 'furlong'; closest: Foot (ft) (Length), Mile (mi) (Length), Point (pt) (Typography), "
                    "Metre (m) (Length), Millimetre (mm) (Length)"},
         // Aliases are offered with their unit, in the dimensions where they
-        // count; one that names no unit is not.
-        FailureRow{"hintOffersAliases", "Poin", "feeet",
-                   "unknown unit 'feeet'; closest: feet = Foot (ft) (Length), fee = Millimetre (mm) (Typography), "
+        // count; one that names no unit is not. What is close in the
+        // dimension of the other name comes first.
+        FailureRow{"hintOffersAliases", "Point (pt)", "feeet",
+                   "unknown unit 'feeet'; closest: fee = Millimetre (mm) (Typography), feet = Foot (ft) (Length), "
                    "Foot (ft) (Length), fe = Mile (mi) (Length), Metre (m) (Length)",
                    kHintAliases},
-        FailureRow{"noCommonDimension", "pt", "ft", "no dimension holds both 'pt' and 'ft'"}),
+        // Each name is told with what it reads as.
+        FailureRow{"noCommonDimension", "pt", "ft",
+                   "no dimension holds both 'pt' and 'ft':\n  'pt' is Point (pt) (Typography)\n  'ft' is Foot (ft) (Length)"}),
     [](const testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.label); });
 
 // Across dimensions each unit a prefix starts is listed with its dimension,
@@ -219,7 +226,7 @@ TEST(FindReadings, AmbiguousPrefixListsEveryCandidateThenACount) {
         FAIL() << "no error";
     } catch (const NameError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "'Mil' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                  "'Mil' is only the start of unit names; give a symbol or a full name, or choose the dimension with --dimension. Did you mean:\n"
                   "  Length: Millimetre (mm)\n  Length: Mile (mi)\n  Other: Milestone\n  Other: Mileage");
     }
     try {
@@ -227,16 +234,16 @@ TEST(FindReadings, AmbiguousPrefixListsEveryCandidateThenACount) {
         FAIL() << "no error";
     } catch (const NameError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "'mil' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                  "'mil' is only the start of unit names; give a symbol or a full name, or choose the dimension with --dimension. Did you mean:\n"
                   "  Length: Millimetre (mm)\n  Length: Mile (mi)\n"
-                  "'me' is the start of several units; choose one with a fuller unit name or --dimension:\n"
+                  "'me' is only the start of unit names; give a symbol or a full name, or choose the dimension with --dimension. Did you mean:\n"
                   "  Length: Metre (m)\n  Length: metre");
     }
     try {
         FindReadings(dims, "unit", "unit 2");
         FAIL() << "no error";
     } catch (const NameError& e) {
-        std::string expected = "'unit' is the start of several units; choose one with a fuller unit name or --dimension:";
+        std::string expected = "'unit' is only the start of unit names; give a symbol or a full name, or choose the dimension with --dimension. Did you mean:";
         for (int i = 1; i <= 20; ++i) expected += "\n  Many: Unit " + std::to_string(i);
         EXPECT_EQ(std::string(e.what()), expected + "\n  ... and 5 more");
     }
