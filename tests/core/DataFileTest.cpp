@@ -182,7 +182,7 @@ TEST_F(WriteDataFileTest, LeavesTheTemporaryThatAnotherWriteHolds) {
 #endif
     WriteDataFile({"x"}, path);
     RemoveStaleTemporaries(path);
-    EXPECT_EQ(dir.Read(live), "half a file");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / live));  // (not readable while held, on Windows)
 #ifndef _WIN32
     EXPECT_EQ(dir.Read(liveFolder + "/inside.txt"), "x");
     ::close(folderWriter);
