@@ -75,7 +75,17 @@ std::vector<std::string> Others(const fs::path& folder, const std::set<std::stri
 
 const std::set<std::string> kBeside = {"QuorvanData", "QuorvanData.laid", "QuorvanData.seen"};
 
-TEST(UserFolderKilled, FirstCopyAtEveryWriteStep) {
+class UserFolderKilled : public ::testing::Test {
+protected:
+    // Hundreds of starts, each flushing files to disk: in memory where the
+    // system has such a folder (a kill loses no written data either way).
+    static void SetUpTestSuite() {
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec)) ::setenv("TMPDIR", "/dev/shm", 1);
+    }
+};
+
+TEST_F(UserFolderKilled, FirstCopyAtEveryWriteStep) {
     int kills = 0;
     for (int killAt = 1; killAt < 500; ++killAt) {
         const std::string trial = "kill at " + std::to_string(killAt);
@@ -105,7 +115,7 @@ TEST(UserFolderKilled, FirstCopyAtEveryWriteStep) {
     EXPECT_GE(kills, 5 * 4 + 3 + 2 * 4);
 }
 
-TEST(UserFolderKilled, UpgradeAtEveryWriteStep) {
+TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
     int kills = 0;
     for (int killAt = 1; killAt < 500; ++killAt) {
         const std::string trial = "kill at " + std::to_string(killAt);

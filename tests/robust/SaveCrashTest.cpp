@@ -35,12 +35,12 @@ namespace fs = std::filesystem;
 #ifdef QUORVAN_ROBUST_SMALL
 constexpr int kStepRounds = 1;
 constexpr int kRandomTrials = 60;
+constexpr int kWriterRounds = 100;  // saves of each of two writers at the same time
 #else
 constexpr int kStepRounds = 3;
 constexpr int kRandomTrials = 200;
-#endif
-// Saves of each of two writers at the same time.
 constexpr int kWriterRounds = 300;
+#endif
 
 // In Save's order.
 const std::vector<std::string> kFiles = {"Quorvan.txt", "Dimens.txt", "DecDigit.txt", "TotDigit.txt", "UnitData/Mass.txt"};
