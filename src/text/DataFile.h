@@ -77,7 +77,7 @@ void WriteFileBytes(std::string_view bytes, const std::string& path, const Write
 
 // The temporary files and folders made beside `path` carry this infix after
 // the name: "." + name + infix + random letters on POSIX systems, name +
-// infix + a number on Windows.
+// infix + the process number and a count on Windows.
 inline constexpr std::string_view kTemporaryInfix = ".quorvan-tmp-";
 
 // Removes the temporaries beside `path` that no running write holds: those an
