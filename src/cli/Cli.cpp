@@ -68,7 +68,9 @@ constexpr const char* kUsageText =
     "first use as a copy of the shipped PREFIX/share/quorvan/QuorvanData beside\n"
     "the program's PREFIX/bin. When the shipped folder is newer, the files you\n"
     "have not changed are brought up to date, new ones are added, and the ones\n"
-    "you changed (by hand or by the window's Save) are kept.\n"
+    "you changed (by hand or by the window's Save) are kept. With no usable home\n"
+    "folder (HOME unset or not an absolute path to a folder, and no absolute\n"
+    "XDG_DATA_HOME), the shipped folder is read as it is.\n"
     "\n"
     "Units are found in steps, strongest first:\n"
     "  1. the exact full name (\"Kilometre (km)\")\n"
@@ -339,6 +341,9 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         if (command == "data-folder") {
             if (p.positional.size() != 1) throw UsageError("data-folder takes no arguments");
             out << paths.dataFolder << '\n';
+            if (paths.readOnly)
+                err << "quorvan-cli: no usable home folder (HOME and XDG_DATA_HOME name none): this is the shipped "
+                       "data folder, read as it is; the window's Save cannot write it\n";
             return kOk;
         }
         if (command == "names") {

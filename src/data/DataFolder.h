@@ -13,6 +13,9 @@ struct DataPaths {
     std::string dataPath;
     std::string unitDataFolder;
     std::string unitDataPath;
+    // A folder that is read but never written (the shipped one, used for want
+    // of a home folder): Save refuses to write into it.
+    bool readOnly = false;
 };
 
 // From the program file's full path. On Windows the texts are the program

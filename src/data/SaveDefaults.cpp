@@ -57,12 +57,17 @@ namespace {
 
 // One file's turn: read it now, let `edit` rewrite its lines in place, and
 // write it back only when `edit` reported a change.
-void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edit, const WriteFault& fault) {
+void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edit, bool readOnly,
+                 const WriteFault& fault) {
     Lines lines = ReadDataFile(path);
-    if (edit(lines))
+    const bool changed = edit(lines);
+    if (readOnly) {
+        if (changed) ThrowCannotCreate(path);
+    } else if (changed) {
         WriteDataFile(lines, path, fault);
-    else
+    } else {
         RemoveStaleTemporaries(path);  // an earlier Save, killed half-way, may have left one
+    }
 }
 
 bool MoveMarks(Lines& lines, std::string_view name, char mark) {
@@ -95,13 +100,13 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
             }
             return any;
         },
-        fault);
+        paths.readOnly, fault);
     RewriteFile(paths.dataPath + kDimensionsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.dimensionName, '!'); }, fault);
+                [&](Lines& lines) { return MoveMarks(lines, choices.dimensionName, '!'); }, paths.readOnly, fault);
     RewriteFile(paths.dataPath + kDecimalsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.decimalsEntry, '!'); }, fault);
+                [&](Lines& lines) { return MoveMarks(lines, choices.decimalsEntry, '!'); }, paths.readOnly, fault);
     RewriteFile(paths.dataPath + kDigitsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.digitsEntry, '!'); }, fault);
+                [&](Lines& lines) { return MoveMarks(lines, choices.digitsEntry, '!'); }, paths.readOnly, fault);
 
     if (choices.dimensionIndex < 0)
         ThrowListIndexOutOfBounds(choices.dimensionIndex);
@@ -114,7 +119,7 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
             const bool to = MoveMarks(lines, choices.toUnit, '>');
             return from || to;
         },
-        fault);
+        paths.readOnly, fault);
 }
 
 }  // namespace quorvan

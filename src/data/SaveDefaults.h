@@ -66,7 +66,8 @@ Text OptionLineFor(std::string_view line, const SaveChoices& choices);
 //                               dimension (empty dimensionFile) this is the
 //                               unit folder itself, unitDataPath;
 //   "Cannot create file <path>" a file that cannot be written (the original
-//                               stays intact);
+//                               stays intact), or one that would be written
+//                               in a read-only data folder (paths.readOnly);
 //   "List index out of bounds (-1)"  no dimension selected, raised at the
 //                               unit-file step after the four others are done.
 // Save changes nothing but the files; the window keeps its state.

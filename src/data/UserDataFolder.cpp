@@ -1,14 +1,18 @@
 #include "data/UserDataFolder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
-#include <sstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "data/Sha256.h"
 #include "text/Error.h"
@@ -19,124 +23,275 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) ThrowCannotOpen(file.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) ThrowCannotOpen(file.string());
-    return std::move(bytes).str();
-}
-
-// A name no other process picks at the same moment.
-std::string UniqueSuffix() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::to_string(random()) + "-" + std::to_string(ticks) + "-" + std::to_string(counter++);
-}
-
-// A new file with the system's default permissions (a copy of a read-only
-// shipped file must stay writable for Save).
-void WriteNewFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) ThrowCannotCreate(file.string());
-}
-
-// Whole or not at all: a reader sees the old file or the new one.
-void ReplaceFile(const fs::path& file, const std::string& bytes) {
-    const fs::path temp = file.string() + ".new-" + UniqueSuffix();
+// The bytes of a file, or nothing when it is missing or not a readable file
+// (ReadFileBytes never waits on a named pipe).
+std::optional<std::string> ReadIfAny(const std::string& file) {
     try {
-        WriteNewFile(temp, bytes);
-        fs::rename(temp, file);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        ThrowCannotCreate(file.string());
+        return ReadFileBytes(file);
+    } catch (const Error&) {
+        return std::nullopt;
     }
 }
-
-// The shipped files' relative paths with "/" between the parts, in byte order.
-std::vector<std::string> ShippedFiles(const fs::path& shipped) {
-    std::vector<std::string> files;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(shipped))
-        if (e.is_regular_file()) files.push_back(e.path().lexically_relative(shipped).generic_string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// relative path -> laid hash
-std::map<std::string, std::string> ReadStamp(const fs::path& stamp) {
-    std::map<std::string, std::string> laid;
-    std::ifstream in(stamp, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) laid[line.substr(space + 1)] = line.substr(0, space);
-    }
-    return laid;
-}
-
-std::string FileHash(const fs::path& file) { return Sha256Hex(ReadBytes(file)); }
 
 std::string Join(const fs::path& folder, const std::string& relative) { return (folder / fs::path(relative)).string(); }
-
-std::string ProgramFolder(const std::string& programFilePath) {
-    const fs::path folder = fs::path(programFilePath).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
 
 bool IsFolder(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
 
-// Whether the shipped folder differs from what the stamp says was laid.
-bool ShippedIsNewer(const fs::path& shipped, const fs::path& stamp) {
-    const std::map<std::string, std::string> laid = ReadStamp(stamp);
-    for (const std::string& rel : ShippedFiles(shipped)) {
-        const auto it = laid.find(rel);
-        if (it == laid.end() || it->second != FileHash(shipped / fs::path(rel))) return true;
-    }
-    return false;
+std::string ProgramFolder(const std::string& programFilePath) {
+    const fs::path folder = fs::path(programFilePath).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
 }
 
-void WriteStamp(const fs::path& stamp, const std::vector<std::string>& lines) {
+// Makes the missing folders up to `folder`, each flushed into the one that
+// holds it. A failure shows when a file is written there.
+void MakeFolders(const fs::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec) || folder == folder.parent_path()) return;
+    MakeFolders(folder.parent_path());
+    if (fs::create_directory(folder, ec)) SyncFolder(folder.parent_path().string());
+}
+
+// The shipped files' relative paths with "/" between the parts, in byte order.
+std::vector<std::string> ShippedFiles(const std::string& shipped) {
+    std::vector<std::string> files;
+    try {
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(shipped))
+            if (e.is_regular_file()) files.push_back(e.path().lexically_relative(shipped).generic_string());
+    } catch (const fs::filesystem_error&) {
+        ThrowCannotOpen(shipped);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The shipped folder read once: its files' bytes and hashes.
+struct ShippedCopy {
+    std::vector<std::string> files;
+    std::map<std::string, std::string> bytes, hashes;
+};
+
+ShippedCopy ReadShipped(const std::string& shipped, std::vector<std::string> files) {
+    ShippedCopy copy;
+    copy.files = std::move(files);
+    for (const std::string& rel : copy.files) {
+        std::string bytes = ReadFileBytes(Join(shipped, rel));
+        copy.hashes[rel] = Sha256Hex(bytes);
+        copy.bytes[rel] = std::move(bytes);
+    }
+    return copy;
+}
+
+// relative path -> laid hash; a stamp that is missing reads as empty.
+std::map<std::string, std::string> ParseStamp(std::string_view text) {
+    std::map<std::string, std::string> laid;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t space = line.find(' ');
+        if (space != std::string_view::npos) laid[std::string(line.substr(space + 1))] = std::string(line.substr(0, space));
+    }
+    return laid;
+}
+
+std::string StampText(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-    text += '\n';
-    std::error_code ec;
-    if (fs::exists(stamp, ec) && ReadBytes(stamp) == text) return;
-    ReplaceFile(stamp, text);
+    return text + '\n';
 }
 
-// A byte copy of the shipped folder at dest, which does not exist yet.
-bool CreateFromShipped(const fs::path& shipped, const fs::path& dest, const fs::path& stamp) {
-    std::error_code ec;
-    fs::create_directories(dest.parent_path(), ec);
-    const fs::path temp = dest.string() + ".new-" + UniqueSuffix();
-    std::vector<std::string> laid;
-    try {
-        fs::create_directories(temp);
-        for (const std::string& rel : ShippedFiles(shipped)) {
-            const fs::path to = temp / fs::path(rel);
-            fs::create_directories(to.parent_path());
-            const std::string bytes = ReadBytes(shipped / fs::path(rel));
-            WriteNewFile(to, bytes);
-            laid.push_back(Sha256Hex(bytes) + " " + rel);
+// Rewritten only when it says something new.
+void WriteIfChanged(const std::string& file, const std::string& text, const WriteFault& fault) {
+    if (ReadIfAny(file) != text) WriteFileBytes(text, file, fault);
+}
+
+// The lay rule over dest; returns the stamp it leaves.
+std::string Lay(const ShippedCopy& shipped, const fs::path& dest, const std::map<std::string, std::string>& laid,
+                const std::string& stampFile, const WriteFault& fault, LayReport& report) {
+    std::vector<std::string> stamp;
+    for (const std::string& rel : shipped.files) {
+        const std::string dst = Join(dest, rel);
+        const std::string& bytes = shipped.bytes.at(rel);
+        const std::string& srcHash = shipped.hashes.at(rel);
+        const auto entry = laid.find(rel);
+        const std::string laidHash = entry == laid.end() ? std::string() : entry->second;
+
+        std::error_code ec;
+        if (!fs::exists(dst, ec)) {
+            MakeFolders(fs::path(dst).parent_path());
+            WriteFileBytes(bytes, dst, fault);
+            report.added.push_back(rel);
+            stamp.push_back(srcHash + " " + rel);
+            continue;
         }
-        fs::rename(temp, dest);
-    } catch (...) {
-        fs::remove_all(temp, ec);
-        // Another copy of the program, started at the same moment, may have made it.
-        return IsFolder(dest.string());
+        const std::optional<std::string> mine = ReadIfAny(dst);
+        if (!mine) {
+            // Nothing to compare, and nothing we may replace: it stays as the
+            // user made it, and is judged again once it is a file.
+            report.skipped.push_back(rel);
+            if (!laidHash.empty()) stamp.push_back(laidHash + " " + rel);
+            continue;
+        }
+        const std::string dstHash = Sha256Hex(*mine);
+        if (dstHash == srcHash) {
+            stamp.push_back(srcHash + " " + rel);
+        } else if (dstHash == laidHash) {
+            WriteFileBytes(bytes, dst, fault);
+            report.refreshed.push_back(rel);
+            stamp.push_back(srcHash + " " + rel);
+        } else {
+            report.kept.push_back(rel);
+            if (!laidHash.empty()) stamp.push_back(laidHash + " " + rel);
+        }
+    }
+    const std::string text = StampText(stamp);
+    WriteIfChanged(stampFile, text, fault);
+    return text;
+}
+
+// What tells a changed file from an unchanged one without reading it: its
+// identity, size and modification time, and for a shipped file the time of
+// its last change too (a package manager may give a new file the old one's
+// size and modification time, but not that). A shipped file modified less
+// than kUntrusted ago gets a "?": a change in the same clock tick as this
+// look would leave all of these as they are. "-" for a missing file.
+constexpr std::chrono::seconds kUntrusted{3};
+constexpr char kUntrustedMark = '?';
+
+std::string Signature(const std::string& file, bool shipped) {
+#ifdef _WIN32
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return "-";
+    const auto modified = fs::last_write_time(file, ec);
+    if (ec) return "-";
+    std::string sig = std::to_string(size) + ":" + std::to_string(modified.time_since_epoch().count());
+    if (shipped && modified > fs::file_time_type::clock::now() - kUntrusted) sig += kUntrustedMark;
+    return sig;
+#else
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return "-";
+    auto ns = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
+    std::string sig = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
+                      ":" + ns(st.st_mtim);
+    if (shipped) {
+        sig += ":" + ns(st.st_ctim);
+        const auto modified = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        if (modified > std::chrono::system_clock::now() - kUntrusted) sig += kUntrustedMark;
+    }
+    return sig;
+#endif
+}
+
+using Signatures = std::vector<std::pair<std::string, std::string>>;  // relative path, signature
+
+Signatures SignaturesOf(const fs::path& folder, const std::vector<std::string>& files, bool shipped) {
+    Signatures sigs;
+    for (const std::string& rel : files) sigs.emplace_back(rel, Signature(Join(folder, rel), shipped));
+    return sigs;
+}
+
+// The record of one comparison: the stamp it found, every shipped file, and
+// the user's files whose stamp lines differ from the shipped hashes (those
+// that a lay would look at again).
+std::string SeenText(const std::string& stamp, const Signatures& shipped, const Signatures& user) {
+    std::string text = "stamp " + Sha256Hex(stamp) + "\n";
+    for (const auto& [rel, sig] : shipped) text += "shipped " + sig + " " + rel + "\n";
+    for (const auto& [rel, sig] : user) text += "user " + sig + " " + rel + "\n";
+    return text;
+}
+
+// Whether the record of the last comparison still holds, so that nothing
+// shipped changed since and a lay would do nothing. Reads the stamp and the
+// record, and looks at the other files without reading them.
+bool NothingNewer(const DataFolderChoice& c) {
+    const std::optional<std::string> seen = ReadIfAny(c.seenFile);
+    if (!seen) return false;
+    std::vector<std::string> pending;
+    for (size_t at = 0; at < seen->size();) {
+        const size_t end = std::min(seen->find('\n', at), seen->size());
+        const std::string_view line = std::string_view(*seen).substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("shipped ", 0) == 0 && line.substr(0, line.find(' ', 8)).back() == kUntrustedMark) return false;
+        if (line.rfind("user ", 0) == 0) {
+            const size_t space = line.find(' ', 5);
+            if (space == std::string_view::npos) return false;
+            pending.emplace_back(line.substr(space + 1));
+        }
     }
     try {
-        WriteStamp(stamp, laid);
-    } catch (...) {
+        const std::vector<std::string> files = ShippedFiles(c.shippedFolder);
+        return *seen == SeenText(ReadIfAny(c.stampFile).value_or(""), SignaturesOf(c.shippedFolder, files, true),
+                                 SignaturesOf(c.paths.dataFolder, pending, false));
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// Compares the shipped folder with the stamp, lays it when it is newer, and
+// records what was compared.
+void Refresh(const DataFolderChoice& c, const WriteFault& fault) {
+    std::vector<std::string> files = ShippedFiles(c.shippedFolder);
+    // Taken before anything is read: what changes from here on differs from
+    // the record at the next start.
+    const Signatures shippedSigs = SignaturesOf(c.shippedFolder, files, true);
+    const Signatures userSigs = SignaturesOf(c.paths.dataFolder, files, false);
+    const ShippedCopy shipped = ReadShipped(c.shippedFolder, std::move(files));
+
+    std::string stamp = ReadIfAny(c.stampFile).value_or("");
+    const std::map<std::string, std::string> laid = ParseStamp(stamp);
+    auto differs = [&](const std::map<std::string, std::string>& lines, const std::string& rel) {
+        const auto entry = lines.find(rel);
+        return entry == lines.end() || entry->second != shipped.hashes.at(rel);
+    };
+    if (std::any_of(shipped.files.begin(), shipped.files.end(), [&](const std::string& rel) { return differs(laid, rel); })) {
+        LayReport report;
+        stamp = Lay(shipped, c.paths.dataFolder, laid, c.stampFile, fault, report);
+    }
+    // The lay writes none of these: their signatures from before it still hold.
+    const std::map<std::string, std::string> now = ParseStamp(stamp);
+    Signatures pending;
+    for (const auto& [rel, sig] : userSigs)
+        if (differs(now, rel)) pending.emplace_back(rel, sig);
+    WriteIfChanged(c.seenFile, SeenText(stamp, shippedSigs, pending), fault);
+}
+
+// A byte copy of the shipped folder at the user's folder, which does not
+// exist yet.
+bool CreateFromShipped(const DataFolderChoice& c, const WriteFault& fault) {
+    const std::string& dest = c.paths.dataFolder;
+    Signatures sigs;
+    ShippedCopy shipped;
+    try {
+        std::vector<std::string> files = ShippedFiles(c.shippedFolder);
+        sigs = SignaturesOf(c.shippedFolder, files, true);
+        shipped = ReadShipped(c.shippedFolder, std::move(files));
+        MakeFolders(fs::path(dest).parent_path());
+        NewFolder folder(dest, fault);
+        for (const std::string& rel : shipped.files) {
+            const std::string to = Join(folder.Temporary(), rel);
+            fs::create_directories(fs::path(to).parent_path());
+            WriteFileBytes(shipped.bytes.at(rel), to, fault);
+        }
+        // Taken by another copy of the program started at the same moment:
+        // that one is as good.
+        if (!folder.Commit()) return IsFolder(dest);
+    } catch (const std::exception&) {
+        return IsFolder(dest);
+    }
+    std::vector<std::string> lines;
+    for (const std::string& rel : shipped.files) lines.push_back(shipped.hashes.at(rel) + " " + rel);
+    const std::string stamp = StampText(lines);
+    try {
+        WriteIfChanged(c.stampFile, stamp, fault);
+        WriteIfChanged(c.seenFile, SeenText(stamp, sigs, {}), fault);
+    } catch (const std::exception&) {
         // Without a stamp the next start stamps the files still equal to the shipped ones.
     }
     return true;
@@ -147,74 +302,47 @@ bool CreateFromShipped(const fs::path& shipped, const fs::path& dest, const fs::
 DataFolderChoice LocateDataFolder(const std::string& programFilePath, const std::string& userDataHome) {
     DataFolderChoice choice;
     choice.paths = MakeDataPaths(programFilePath);
-    if (IsFolder(choice.paths.dataFolder) || userDataHome.empty()) return choice;
+    if (IsFolder(choice.paths.dataFolder)) return choice;
 
-    const fs::path home = fs::path(userDataHome) / "quorvan";
-    const std::string user = (home / kDataFolderName).string();
     const std::string shipped =
         (fs::path(ProgramFolder(programFilePath)) / ".." / "share" / "quorvan" / kDataFolderName).lexically_normal().string();
+    if (userDataHome.empty() || !fs::path(userDataHome).is_absolute()) {
+        if (IsFolder(shipped)) {
+            choice.paths = DataPathsForFolder(shipped);
+            choice.paths.readOnly = true;
+        }
+        return choice;
+    }
+    const fs::path home = fs::path(userDataHome) / "quorvan";
+    const std::string user = (home / kDataFolderName).string();
     if (!IsFolder(user) && !IsFolder(shipped)) return choice;
     choice.paths = DataPathsForFolder(user);
     choice.shippedFolder = shipped;
     choice.stampFile = (home / kStampFileName).string();
+    choice.seenFile = (home / kSeenFileName).string();
     return choice;
 }
 
 LayReport LayDataFolder(const std::string& shippedFolder, const std::string& dest, const std::string& stampFile) {
-    const fs::path shipped(shippedFolder), to(dest);
-    const std::map<std::string, std::string> laid = ReadStamp(stampFile);
+    const ShippedCopy shipped = ReadShipped(shippedFolder, ShippedFiles(shippedFolder));
     LayReport report;
-    std::vector<std::string> stamp;
-    std::vector<std::string> files;
-    try {
-        files = ShippedFiles(shipped);
-    } catch (const fs::filesystem_error&) {
-        ThrowCannotOpen(shippedFolder);
-    }
-    for (const std::string& rel : files) {
-        const fs::path src = shipped / fs::path(rel), dst = to / fs::path(rel);
-        const std::string bytes = ReadBytes(src);
-        const std::string srcHash = Sha256Hex(bytes);
-        const auto entry = laid.find(rel);
-        const std::string laidHash = entry == laid.end() ? std::string() : entry->second;
-
-        std::error_code ec;
-        if (!fs::exists(dst, ec)) {
-            fs::create_directories(dst.parent_path(), ec);
-            ReplaceFile(dst, bytes);
-            report.added.push_back(rel);
-            stamp.push_back(srcHash + " " + rel);
-            continue;
-        }
-        const std::string dstHash = FileHash(dst);
-        if (dstHash == srcHash) {
-            stamp.push_back(srcHash + " " + rel);
-        } else if (dstHash == laidHash) {
-            ReplaceFile(dst, bytes);
-            report.refreshed.push_back(rel);
-            stamp.push_back(srcHash + " " + rel);
-        } else {
-            report.kept.push_back(rel);
-            if (!laidHash.empty()) stamp.push_back(laidHash + " " + rel);
-        }
-    }
-    WriteStamp(stampFile, stamp);
+    Lay(shipped, dest, ParseStamp(ReadIfAny(stampFile).value_or("")), stampFile, {}, report);
     return report;
 }
 
-bool PrepareDataFolder(const DataFolderChoice& choice) {
+bool PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault) {
     if (choice.shippedFolder.empty()) return true;
-    const fs::path dest(choice.paths.dataFolder);
+    if (!IsFolder(choice.paths.dataFolder)) {
+        if (!IsFolder(choice.shippedFolder)) return false;
+        return CreateFromShipped(choice, fault);
+    }
+    if (!IsFolder(choice.shippedFolder) || NothingNewer(choice)) return true;
     try {
-        if (!IsFolder(dest.string())) {
-            if (!IsFolder(choice.shippedFolder)) return false;
-            return CreateFromShipped(choice.shippedFolder, dest, choice.stampFile);
-        }
-        if (IsFolder(choice.shippedFolder) && ShippedIsNewer(choice.shippedFolder, choice.stampFile))
-            LayDataFolder(choice.shippedFolder, dest.string(), choice.stampFile);
-    } catch (...) {
-        // An upgrade that could not finish leaves every file whole (each is
-        // replaced at once or not at all): the folder is still the user's.
+        Refresh(choice, fault);
+    } catch (const std::exception&) {
+        // Every file written so far is whole, and the stamp and the record
+        // still describe the folder as it was before them: the next start
+        // compares again and goes on.
     }
     return true;
 }
@@ -229,18 +357,17 @@ std::vector<KeptFile> KeptBackFiles(const DataFolderChoice& choice) {
     std::vector<KeptFile> kept;
     if (choice.shippedFolder.empty() || !IsFolder(choice.shippedFolder) || !IsFolder(choice.paths.dataFolder))
         return kept;
-    const std::map<std::string, std::string> laid = ReadStamp(choice.stampFile);
-    const fs::path shipped(choice.shippedFolder), user(choice.paths.dataFolder);
-    for (const std::string& rel : ShippedFiles(shipped)) {
-        const fs::path mine = user / fs::path(rel);
-        std::error_code ec;
-        if (!fs::is_regular_file(mine, ec)) continue;
-        const std::string shippedHash = FileHash(shipped / fs::path(rel)), userHash = FileHash(mine);
+    const std::map<std::string, std::string> laid = ParseStamp(ReadIfAny(choice.stampFile).value_or(""));
+    for (const std::string& rel : ShippedFiles(choice.shippedFolder)) {
+        const std::optional<std::string> mine = ReadIfAny(Join(choice.paths.dataFolder, rel));
+        if (!mine) continue;
+        const std::string shippedHash = Sha256Hex(ReadFileBytes(Join(choice.shippedFolder, rel)));
+        const std::string userHash = Sha256Hex(*mine);
         const auto entry = laid.find(rel);
         const std::string laidHash = entry == laid.end() ? std::string() : entry->second;
         // Changed by the user, and the shipped one is not what it was made from.
         if (userHash != shippedHash && userHash != laidHash && shippedHash != laidHash)
-            kept.push_back({Join(user, rel), Join(shipped, rel)});
+            kept.push_back({Join(choice.paths.dataFolder, rel), Join(choice.shippedFolder, rel)});
     }
     return kept;
 }

@@ -5,14 +5,18 @@
 //     portable folder): used where it lies, with the path texts of
 //     MakeDataPaths;
 //  2. otherwise the user's folder <user data home>/quorvan/QuorvanData, where
-//     the user data home is $XDG_DATA_HOME (~/.local/share when unset). It is
-//     made from the shipped folder <program's folder>/../share/quorvan/QuorvanData,
-//     which is only ever read. Its stamp lies beside it, outside the folder the
-//     user edits: <user data home>/quorvan/QuorvanData.laid;
-//  3. with no user data home at all, or with neither the user's folder nor a
-//     shipped folder to make it from, the folder beside the program (1) all
-//     the same: the load reports it missing, exactly as when a portable
-//     folder has lost its data.
+//     the user data home is $XDG_DATA_HOME, or ~/.local/share when that is
+//     unset (system/UserDataHome.h). It is made from the shipped folder
+//     <program's folder>/../share/quorvan/QuorvanData, which is only ever
+//     read. Its stamp lies beside it, outside the folder the user edits:
+//     <user data home>/quorvan/QuorvanData.laid, and beside that the record of
+//     what the last start compared, QuorvanData.seen;
+//  3. with no usable user data home (an empty or relative one), the shipped
+//     folder as it is, with paths.readOnly set: read, never written (Save
+//     refuses it with "Cannot create file");
+//  4. with neither the user's folder nor a shipped folder to make it from,
+//     the folder beside the program (1) all the same: the load reports it
+//     missing, exactly as when a portable folder has lost its data.
 // The CLI's --data DIR comes before all of these.
 //
 // The lay rule (the one rule for the build's laid folder, cmake/LayDataFolder.cmake,
@@ -26,29 +30,52 @@
 //  - anything else: the user changed it (a hand edit, a Save); kept as it is,
 //    and its old stamp line kept (none when it had none), so it stays "changed".
 // Files that are not shipped are never touched. The stamp is rewritten whole.
+// Here, not in the build's script: a shipped name that the user's folder holds
+// as something other than a readable file (a named pipe, a folder) is left
+// alone and reported, its stamp line kept.
 //
-// A user's folder is laid again at start only when the shipped folder differs
-// from its stamp (an upgrade); otherwise nothing is written.
+// When the user's folder is laid again: at a start that finds a shipped file
+// whose hash differs from its stamp line (an upgrade), or that has none. A
+// file the user changed keeps such a line for good, so the start also keeps a
+// record of what it compared: the stamp's hash, each shipped file's identity,
+// size and times, and the identity, size and time of the user's files whose
+// lines differ. While that record still holds, nothing shipped has changed
+// and the start reads no file but the stamp and the record and writes
+// nothing. A shipped file changed less than a few seconds before it was looked
+// at is not trusted to this record (a change in the same clock tick would not
+// show); the next start compares it again. The user's own edits, Saves and
+// deletions of files whose lines agree are the user's until the next upgrade;
+// deleting a kept file brings the shipped one back at the next start.
+//
+// What survives a kill or a power loss: every file is written through
+// WriteFileBytes (a temporary, flushed, renamed over the old one), so each is
+// whole, old or new; the stamp and the record come after the files they
+// describe. A first copy is made whole as a NewFolder beside the user's folder
+// and renamed into place, so a half-made folder never takes its name.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "data/DataFolder.h"
+#include "text/DataFile.h"
 
 namespace quorvan {
 
 struct DataFolderChoice {
     DataPaths paths;
-    // For the user's folder only (empty otherwise): what it is made from, and its stamp.
+    // For the user's folder only (empty otherwise): what it is made from, its
+    // stamp, and the record of the last comparison.
     std::string shippedFolder;
     std::string stampFile;
+    std::string seenFile;
 };
 
 inline constexpr const char* kDataFolderName = "QuorvanData";
 inline constexpr const char* kStampFileName = "QuorvanData.laid";
+inline constexpr const char* kSeenFileName = "QuorvanData.seen";
 
-// Steps 1 to 3 above; looks at the disk, writes nothing. userDataHome is
+// Steps 1 to 4 above; looks at the disk, writes nothing. userDataHome is
 // empty when the system has none.
 DataFolderChoice LocateDataFolder(const std::string& programFilePath, const std::string& userDataHome);
 
@@ -57,19 +84,23 @@ struct LayReport {
     std::vector<std::string> added;
     std::vector<std::string> refreshed;
     std::vector<std::string> kept;
+    std::vector<std::string> skipped;  // not a readable file in dest: left alone
 };
 
 // Lays the shipped folder into dest by the lay rule; creates dest as needed.
-// Throws Error when a file cannot be read or written.
+// Throws Error when a shipped file cannot be read or a file cannot be written;
+// what was written by then stays, each file whole.
 LayReport LayDataFolder(const std::string& shippedFolder, const std::string& dest, const std::string& stampFile);
 
 // Makes the user's folder ready (nothing to do for the other layouts): a
-// missing folder becomes a byte copy of the shipped one, made under a
-// temporary name and renamed, so a failure never leaves a half-made folder
-// that later looks valid; an existing folder is laid again when the shipped
-// folder is newer. Never throws: false when the folder could not be made, and
-// the load then reports the data folder missing.
-bool PrepareDataFolder(const DataFolderChoice& choice);
+// missing folder becomes a byte copy of the shipped one, all of it on disk
+// before it takes its name; an existing folder is laid again when the shipped
+// folder is newer (see above). Never throws: false when the folder could not
+// be made, and the load then reports the data folder missing. An upgrade that
+// fails half-way leaves the folder usable and is taken up again at the next
+// start. `fault` is the write seam of every file write (text/DataFile.h) and
+// of the new folder.
+bool PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault = {});
 
 // LocateDataFolder and PrepareDataFolder: the one resolution of the window and the CLI.
 DataFolderChoice ResolveDataFolder(const std::string& programFilePath, const std::string& userDataHome);

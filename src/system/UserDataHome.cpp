@@ -1,13 +1,33 @@
 #include "system/UserDataHome.h"
 
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <sys/stat.h>
+
+#include <cstdlib>
+#else
 #include <QStandardPaths>
 
 #include "system/SystemText.h"
+#endif
 
 namespace quorvan {
 
 Text UserDataHome() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The variables' bytes as they are: a path is a system text already.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    struct stat st {};
+    if (!home || home[0] != '/' || ::stat(home, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    Text folder = home;
+    if (folder.back() != '/') folder += '/';
+    return folder + ".local/share";
+#else
     return QStringToSystemText(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+#endif
 }
 
 }  // namespace quorvan

@@ -5,9 +5,12 @@
 
 namespace quorvan {
 
-// $XDG_DATA_HOME, or ~/.local/share when it is unset (the system's equivalent
-// elsewhere), as a system text; empty when the system names none. Read anew
-// at each call.
+// Where a user's own application data goes, as a system text; empty when the
+// system names no usable one. Read anew at each call. On Linux and the other
+// XDG systems: $XDG_DATA_HOME when it is an absolute path (a relative one is
+// ignored, as the XDG rules say), else $HOME/.local/share when HOME is an
+// absolute path to an existing folder; never a path made up from nothing
+// (an unset HOME is not "/"). Elsewhere, the system's equivalent.
 Text UserDataHome();
 
 }  // namespace quorvan

@@ -5,15 +5,19 @@
 #include "text/Error.h"
 
 #ifdef _WIN32
+#include <atomic>
+
 #include <windows.h>
 #else
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <random>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -101,29 +105,58 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A name that no other write of this process uses, and no other process:
+// the process id and a count.
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<unsigned> count{0};
+    return path + std::string(kTemporaryInfix) + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(count++);
+}
+
+}  // namespace
+
 void RemoveStaleTemporaries(const std::string& path) {
     const std::string pattern = path + std::string(kTemporaryInfix) + "*";
-    const size_t slash = path.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder = FolderOf(path);
     WIN32_FIND_DATAA found;
     HANDLE h = FindFirstFileA(pattern.c_str(), &found);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + found.cFileName).c_str());
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        // Opening it for ourselves alone fails while its writer has it open:
+        // only a stale one is opened, and goes when closed.
+        HANDLE stale = CreateFileA((folder + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
     } while (FindNextFileA(h, &found));
     FindClose(h);
 }
 
-void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
+void WriteFileBytes(std::string_view bytes, const std::string& path, const WriteFault& fault) {
     auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
-    const std::string bytes = JoinLines(lines);
     RemoveStaleTemporaries(path);
     const DWORD attrs = GetFileAttributesA(path.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         ThrowCannotCreate(path);
-    const std::string temp = path + std::string(kTemporaryInfix) + std::to_string(GetCurrentProcessId());
     if (failed(WriteStep::CreateTemporary)) ThrowCannotCreate(path);
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Open until it is renamed, and shared for nothing but that rename: a
+    // cleaner of another copy of the program cannot open it to remove it.
+    std::string temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = TemporaryName(path);
+        h = CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+    }
     if (h == INVALID_HANDLE_VALUE) ThrowCannotCreate(path);
     // The file is new and written from its start: each piece follows the last.
     bool ok = WritePieces(bytes, WriteStep::WriteBytes, path, fault, [h](size_t, std::string_view piece) {
@@ -133,13 +166,40 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
                 written == piece.size());
     });
     ok = ok && !failed(WriteStep::Flush) && FlushFileBuffers(h);
-    CloseHandle(h);
     ok = ok && !failed(WriteStep::Replace) &&
          MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        ThrowCannotCreate(path);
+    if (!ok) DeleteFileA(temp.c_str());  // shared for deletion: our own handle does not stop it
+    CloseHandle(h);
+    if (!ok) ThrowCannotCreate(path);
+}
+
+bool SyncFolder(const std::string&) { return true; }
+
+NewFolder::NewFolder(const std::string& path, const WriteFault& fault) : path_(path), fault_(fault) {
+    if (SeamFails(fault_, WriteStep::CreateTemporary, path_)) ThrowCannotCreate(path_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = TemporaryName(path_);
+        if (CreateDirectoryA(temporary_.c_str(), nullptr)) return;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
+    ThrowCannotCreate(path_);
+}
+
+NewFolder::~NewFolder() {
+    if (committed_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(temporary_, ignored);
+}
+
+bool NewFolder::Commit() {
+    if (SeamFails(fault_, WriteStep::Flush, path_)) ThrowCannotCreate(path_);
+    if (SeamFails(fault_, WriteStep::Replace, path_)) ThrowCannotCreate(path_);
+    if (!MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (GetFileAttributesA(path_.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+        ThrowCannotCreate(path_);
+    }
+    committed_ = true;
+    return true;
 }
 
 #else
@@ -210,20 +270,66 @@ std::string ResolveLinks(const std::string& path) {
     return p.string();
 }
 
+// Whether `fd` and `name` are the same file.
+bool SameFile(int fd, const std::string& name) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Takes the lock that marks a temporary as being written, on the temporary
+// just made under `name`. False when a cleaner got to it first: it removes
+// that one, and the writer makes another. Where the file system has no locks
+// the writer goes on unlocked, and the cleaner removes nothing there.
+bool HoldTemporary(int fd, const std::string& name) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) return false;
+        break;
+    }
+    // Locked, but a cleaner may have removed the name between its making and
+    // the lock: then the lock holds a file nobody can find.
+    return SameFile(fd, name);
+}
+
+// Removes one temporary if nobody holds it, taking its lock for the time of
+// the removal so that its writer, should it just be starting, sees it gone.
+void RemoveIfStale(const std::filesystem::path& temp) {
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0) return;
+    std::error_code ec;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        std::filesystem::remove(temp, ec);  // none of ours: nothing can hold it
+        return;
+    }
+    Fd fd(::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !SameFile(fd.get(), temp.string())) return;
+    std::filesystem::remove_all(temp, ec);
+}
+
 void RemoveTemporariesIn(const std::filesystem::path& dir, const std::string& prefix) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), ec);
+        if (name.rfind(prefix, 0) == 0) RemoveIfStale(it->path());
     }
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + std::string(kTemporaryInfix);
 }
 
 }  // namespace
 
 void RemoveStaleTemporaries(const std::string& path) {
     const std::filesystem::path target(ResolveLinks(path));
-    RemoveTemporariesIn(target.parent_path(), "." + target.filename().string() + std::string(kTemporaryInfix));
+    RemoveTemporariesIn(target.parent_path(), TemporaryPrefix(target));
+}
+
+bool SyncFolder(const std::string& folder) {
+    Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -259,14 +365,18 @@ std::string TemporaryName(const std::filesystem::path& dir, const std::string& p
     return ((dir.empty() ? std::filesystem::path(".") : dir) / name).string();
 }
 
-// Creates the temporary file under a fresh name. Mode 0666 lets the process
-// umask decide its permissions by itself, as for any new file (mkstemp would
-// give 0600). Returns -1 with errno set on failure.
+// Creates the temporary file under a fresh name and holds it. Mode 0666 lets
+// the process umask decide its permissions by itself, as for any new file
+// (mkstemp would give 0600). Returns -1 with errno set on failure.
 int CreateTemporary(const std::filesystem::path& dir, const std::string& prefix, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = TemporaryName(dir, prefix);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0 && errno != EEXIST) return fd;
+        if (fd >= 0) {
+            if (HoldTemporary(fd, temp)) return fd;
+            ::close(fd);
+        }
     }
     errno = EEXIST;
     return -1;
@@ -274,7 +384,7 @@ int CreateTemporary(const std::filesystem::path& dir, const std::string& prefix,
 
 // The folder takes no new files but the file takes writes: overwrite it,
 // holding its old bytes until the new ones are all on disk (see DataFile.h).
-void WriteInPlace(const std::string& bytes, const std::filesystem::path& target, const std::string& path,
+void WriteInPlace(std::string_view bytes, const std::filesystem::path& target, const std::string& path,
                   const WriteFault& fault) {
     auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
     Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
@@ -296,9 +406,8 @@ void WriteInPlace(const std::string& bytes, const std::filesystem::path& target,
 
 }  // namespace
 
-void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
+void WriteFileBytes(std::string_view bytes, const std::string& path, const WriteFault& fault) {
     auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
-    const std::string bytes = JoinLines(lines);
     const std::filesystem::path target(ResolveLinks(path));
 
     struct stat st {};
@@ -312,7 +421,7 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
     }
 
     const std::filesystem::path dir = target.parent_path();
-    const std::string prefix = "." + target.filename().string() + std::string(kTemporaryInfix);
+    const std::string prefix = TemporaryPrefix(target);
     RemoveTemporariesIn(dir, prefix);
 
     std::string temp;
@@ -340,17 +449,87 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
     }
     ok = ok && WriteStepBytes(fd.get(), bytes, WriteStep::WriteBytes, path, fault);
     ok = ok && !failed(WriteStep::Flush) && ::fsync(fd.get()) == 0;
-    ok = ::close(fd.release()) == 0 && ok;
+    // Renamed while still open, so still held: closing first would let
+    // another copy's cleaner take it for stale in between. The bytes are on
+    // disk by now; what the close says adds nothing.
     ok = ok && !failed(WriteStep::Replace) && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         ThrowCannotCreate(path);
     }
+    fd.reset();
     // Make the rename itself durable.
-    Fd dirFd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+    SyncFolder(dir.string());
+}
+
+namespace {
+
+// rename, but failing with EEXIST where `to` exists. Without the system's own
+// way (Linux's renameat2, not every file system has it), a plain rename,
+// which replaces only an empty folder.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+NewFolder::NewFolder(const std::string& path, const WriteFault& fault) : path_(path), fault_(fault) {
+    const std::filesystem::path target(path_);
+    const std::filesystem::path dir = target.parent_path();
+    const std::string prefix = TemporaryPrefix(target);
+    RemoveTemporariesIn(dir, prefix);
+    if (SeamFails(fault_, WriteStep::CreateTemporary, path_)) ThrowCannotCreate(path_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = TemporaryName(dir, prefix);
+        if (::mkdir(temp.c_str(), 0777) != 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && HoldTemporary(fd, temp)) {
+            temporary_ = temp;
+            held_ = fd;
+            return;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ThrowCannotCreate(path_);
+}
+
+NewFolder::~NewFolder() {
+    if (!committed_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporary_, ignored);
+    }
+    if (held_ >= 0) ::close(held_);
+}
+
+bool NewFolder::Commit() {
+    if (SeamFails(fault_, WriteStep::Flush, path_)) ThrowCannotCreate(path_);
+    bool ok = SyncFolder(temporary_);
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(temporary_, ec), end; ok && !ec && it != end;
+         it.increment(ec))
+        if (it->is_directory(ec)) ok = SyncFolder(it->path().string());
+    if (!ok || ec || SeamFails(fault_, WriteStep::Replace, path_)) ThrowCannotCreate(path_);
+    // Anything at `path`, even an empty folder, means the place is taken.
+    if (!RenameNoReplace(temporary_, path_)) {
+        if (errno == EEXIST || errno == ENOTEMPTY || errno == ENOTDIR || errno == EISDIR) return false;
+        ThrowCannotCreate(path_);
+    }
+    committed_ = true;
+    SyncFolder(std::filesystem::path(path_).parent_path().string());
+    return true;
 }
 
 #endif
+
+void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
+    WriteFileBytes(JoinLines(lines), path, fault);
+}
 
 }  // namespace quorvan

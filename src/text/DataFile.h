@@ -71,13 +71,61 @@ using WriteFault = std::function<bool(WritePoint& at)>;
 // refused, as it could not be restored.
 void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault = {});
 
-// The temporary files that WriteDataFile makes beside `path` carry this infix;
-// a write removes stale ones that an interrupted write left behind.
+// The same write of bytes as they are, with no line breaks added (the user's
+// data folder copies shipped files byte for byte).
+void WriteFileBytes(std::string_view bytes, const std::string& path, const WriteFault& fault = {});
+
+// The temporary files and folders made beside `path` carry this infix after
+// the name: "." + name + infix + random letters on POSIX systems, name +
+// infix + the process number and a count on Windows.
 inline constexpr std::string_view kTemporaryInfix = ".quorvan-tmp-";
 
-// Removes the temporaries that an interrupted write of `path` left beside it.
-// WriteDataFile does this itself; a caller that decides not to write a file
-// calls it so that leftovers still go. Never fails.
+// Removes the temporaries beside `path` that no running write holds: those an
+// interrupted write left behind. A write holds its temporary from the moment
+// it exists until it is renamed (an advisory lock on POSIX systems; on Windows
+// the open file, which others may not open for themselves), so another copy
+// of the program writing the same file at the same moment keeps its own. On a
+// file system without locks nothing is taken for stale. WriteFileBytes does
+// this itself; a caller that decides not to write a file calls it so that
+// leftovers still go. Never fails.
 void RemoveStaleTemporaries(const std::string& path);
+
+// Flushes a folder's list of names to disk, so that files made, renamed or
+// removed in it stay so after a power loss. Returns false when that failed;
+// does nothing and returns true where the system has no such flush (Windows).
+bool SyncFolder(const std::string& folder);
+
+// A folder that appears whole or not at all: made under a temporary name
+// beside `path`, filled by the caller, and renamed to `path` by Commit once
+// everything in it is on disk. Destroyed without a Commit, it removes the
+// temporary. On POSIX systems it is held like a temporary file, and
+// RemoveStaleTemporaries removes one that a kill left behind.
+class NewFolder {
+public:
+    // Removes stale temporaries beside `path`, then makes the temporary. The
+    // seam is asked at CreateTemporary here and at Flush and Replace in
+    // Commit, with `path`. Raises "Cannot create file <path>".
+    explicit NewFolder(const std::string& path, const WriteFault& fault = {});
+    ~NewFolder();
+    NewFolder(const NewFolder&) = delete;
+    NewFolder& operator=(const NewFolder&) = delete;
+
+    // Where to put the folder's content meanwhile.
+    const std::string& Temporary() const { return temporary_; }
+
+    // Flushes every folder in the temporary (files written by WriteFileBytes
+    // are flushed already), renames it to `path` and flushes the folder that
+    // holds `path`. Returns false, removing the temporary, when something
+    // already stands at `path` (another copy of the program was faster).
+    // Raises "Cannot create file <path>" when a step fails.
+    bool Commit();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    WriteFault fault_;
+    int held_ = -1;  // POSIX systems: the temporary, open and locked
+    bool committed_ = false;
+};
 
 }  // namespace quorvan

@@ -138,7 +138,8 @@ public:
     Text DataPath;
     Text UnitDataFolder;
     Text UnitDataPath;
-    DataPaths Paths() const { return {DataFolder, DataPath, UnitDataFolder, UnitDataPath}; }
+    bool DataFolderReadOnly = false;  // the shipped folder, used for want of a home folder
+    DataPaths Paths() const { return {DataFolder, DataPath, UnitDataFolder, UnitDataPath, DataFolderReadOnly}; }
     // The regional separators; read at start-up and on every locale change.
     Separators Seps;
 

@@ -46,8 +46,9 @@ void TConvertForm::FormCreate(QObject* Sender) {
     InstanceMutex = CreateInstanceMutex(kInstanceMutexName);
 
     // The folder beside the program, else the user's own copy of the shipped
-    // one, made or upgraded here; if that cannot be made, the load below
-    // reports its options file missing.
+    // one, made or upgraded here (or, with no home folder, the shipped one as
+    // it is); if that cannot be made, the load below reports its options file
+    // missing.
     const Text program =
         setup_.programFile ? *setup_.programFile : QStringToSystemText(QCoreApplication::applicationFilePath());
     const DataPaths paths = setup_.dataPaths ? *setup_.dataPaths : ResolveDataFolder(program, UserDataHome()).paths;
@@ -55,6 +56,7 @@ void TConvertForm::FormCreate(QObject* Sender) {
     DataPath = paths.dataPath;
     UnitDataFolder = paths.unitDataFolder;
     UnitDataPath = paths.unitDataPath;
+    DataFolderReadOnly = paths.readOnly;
     ReadRegionalSettings();
 
     ApplyCreationGeometry();

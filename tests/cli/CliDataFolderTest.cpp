@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <filesystem>
+#include <optional>
 
 #include "support/TempFolder.h"
 
@@ -23,6 +24,7 @@ class InstalledCli : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(t.path() / "prefix/bin");
+        fs::create_directories(t.path() / "user");
         fs::copy_file(QUORVAN_CLI, Program());
         Ship("Quorvan.txt", "AutoCalc = Y\n");
         Ship("Dimens.txt", "!Length\nMass\n");
@@ -37,16 +39,25 @@ protected:
     std::string User() const { return Home() + "/quorvan/QuorvanData"; }
     std::string Shipped() const { return (t.path() / "prefix/share/quorvan/QuorvanData").string(); }
 
-    Result Run(const QString& program, const QStringList& args, const char* xdg) const {
+    // HOME is the test's own folder "user" unless given; nullptr unsets it.
+    Result Run(const QString& program, const QStringList& args, const char* xdg,
+               std::optional<const char*> home = std::nullopt) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LC_ALL", "C.UTF-8");
-        env.insert("HOME", QString::fromStdString((t.path() / "user").string()));
+        const std::string user = (t.path() / "user").string();
+        if (!home)
+            env.insert("HOME", QString::fromStdString(user));
+        else if (*home)
+            env.insert("HOME", *home);
+        else
+            env.remove("HOME");
         if (xdg)
             env.insert("XDG_DATA_HOME", xdg);
         else
             env.remove("XDG_DATA_HOME");
         p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(t.str()));  // where a relative HOME would lead
         p.start(program, args);
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
@@ -92,6 +103,34 @@ TEST_F(InstalledCli, DataFolderPrintsTheFolderTheCommandsRead) {
     EXPECT_EQ(extra.err, "quorvan-cli: data-folder takes no arguments\nTry 'quorvan-cli --help' for more information.\n");
 }
 
+TEST_F(InstalledCli, WithoutAUsableHomeTheShippedFolderIsReadAsItIs) {
+    const std::string missing = (t.path() / "gone").string();
+    struct Row {
+        const char* name;
+        std::optional<const char*> home;
+    };
+    const Row rows[] = {{"HOME unset", nullptr}, {"HOME empty", ""}, {"HOME relative", "user"},
+                        {"HOME missing", missing.c_str()}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Result where = Run(QString::fromStdString(Program()), {"data-folder"}, nullptr, r.home);
+        EXPECT_EQ(where.code, 0) << where.err;
+        EXPECT_EQ(where.out, Shipped() + "\n");
+        EXPECT_NE(where.err.find("no usable home folder"), std::string::npos) << where.err;
+        const Result converted = Run(QString::fromStdString(Program()), {"convert", "1", "metre", "foot"}, nullptr, r.home);
+        EXPECT_EQ(converted.code, 0) << converted.err;
+        EXPECT_EQ(converted.out, "3.28\n");
+        EXPECT_EQ(converted.err, "");
+        const Result checked = Run(QString::fromStdString(Program()), {"check"}, nullptr, r.home);
+        EXPECT_EQ(checked.code, 0) << checked.err;
+        EXPECT_EQ(checked.out, "") << "no kept files to list";
+    }
+    // No folder made up for the user: not in the missing home, not in the
+    // folder a relative HOME would name from wherever the program runs.
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(fs::exists(t.path() / "user/.local"));
+}
+
 TEST_F(InstalledCli, ConvertsWithTheShippedDataThroughTheUserFolder) {
     const Result r = Run({"convert", "1", "metre", "foot"});
     EXPECT_EQ(r.code, 0) << r.err;
@@ -125,7 +164,7 @@ TEST_F(InstalledCli, HelpSaysWhichFolderItReads) {
     EXPECT_EQ(r.code, 0);
     for (const char* text : {"  data-folder ", "$XDG_DATA_HOME/quorvan/QuorvanData",
                              "~/.local/share/quorvan/QuorvanData", "PREFIX/share/quorvan/QuorvanData",
-                             "QuorvanData folder beside the program"})
+                             "QuorvanData folder beside the program", "With no usable home"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(Home())) << "help makes no folder";
 }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 #ifdef __linux__
@@ -151,6 +154,80 @@ TEST_F(WriteDataFileTest, RemovesStaleTemporariesOfTheSameFile) {
     dir.Write(hidden + "Other.txt" + std::string(kTemporaryInfix) + "xyz", "not ours");
     WriteDataFile({"x"}, path);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{hidden + "Other.txt" + std::string(kTemporaryInfix) + "xyz"});
+}
+
+// A temporary that a running write holds is another copy's work in progress:
+// only one that nobody holds is stale.
+TEST_F(WriteDataFileTest, LeavesTheTemporaryThatAnotherWriteHolds) {
+#ifdef _WIN32
+    const std::string live = "Units.txt" + std::string(kTemporaryInfix) + "live";
+    dir.Write(live, "half a file");
+    // As the writer holds it: open, shared for nothing but its own rename.
+    HANDLE writer = CreateFileA((dir.str() + "/" + live).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    auto release = [&] { CloseHandle(writer); };
+#else
+    const std::string live = "." + std::string("Units.txt") + std::string(kTemporaryInfix) + "live";
+    dir.Write(live, "half a file");
+    const int writer = ::open((dir.str() + "/" + live).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    auto release = [&] { ::close(writer); };
+    // A folder made whole before it is renamed into place, held the same way.
+    const std::string liveFolder = ".Units.txt" + std::string(kTemporaryInfix) + "folder";
+    dir.Write(liveFolder + "/inside.txt", "x");
+    const int folderWriter = ::open((dir.str() + "/" + liveFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(folderWriter, LOCK_EX | LOCK_NB), 0);
+#endif
+    WriteDataFile({"x"}, path);
+    RemoveStaleTemporaries(path);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / live));  // (not readable while held, on Windows)
+#ifndef _WIN32
+    EXPECT_EQ(dir.Read(liveFolder + "/inside.txt"), "x");
+    ::close(folderWriter);
+#endif
+    release();
+    WriteDataFile({"y"}, path);
+    EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
+    EXPECT_EQ(dir.Read("Units.txt"), "y\r\n");
+}
+
+// Commit puts the folder in place whole, or finds the place taken and leaves
+// what stands there alone.
+TEST_F(WriteDataFileTest, NewFolderAppearsWholeOrFindsThePlaceTaken) {
+    struct Row {
+        const char* name;
+        void (*arrange)(const TempFolder&);
+        bool placed;
+    };
+    const Row rows[] = {
+        {"nothing there", [](const TempFolder&) {}, true},
+        {"a folder with files", [](const TempFolder& d) { d.Write("New/mine.txt", "mine"); }, false},
+        {"an empty folder", [](const TempFolder& d) { std::filesystem::create_directory(d.path() / "New"); }, false},
+        {"a file", [](const TempFolder& d) { d.Write("New", "mine"); }, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempFolder d;
+        r.arrange(d);
+        const auto before = quorvan::test::FolderTree(d.path());
+        {
+            NewFolder folder(d.str() + "/New");
+            WriteFileBytes(std::string("\0\xff\n", 3), folder.Temporary() + "/a.bin");
+            std::filesystem::create_directories(folder.Temporary() + "/Sub/Deeper");
+            WriteFileBytes("b", folder.Temporary() + "/Sub/Deeper/b.txt");
+            EXPECT_EQ(folder.Commit(), r.placed);
+        }
+        if (r.placed)
+            EXPECT_EQ(quorvan::test::FolderTree(d.path()),
+                      (std::map<std::string, std::string>{{"New/a.bin", std::string("\0\xff\n", 3)},
+                                                          {"New/Sub/Deeper/b.txt", "b"}}));
+        else
+            EXPECT_EQ(quorvan::test::FolderTree(d.path()), before) << "the temporary went, what stood there stayed";
+        // No temporary beside it either.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), std::filesystem::directory_iterator()), 1);
+    }
 }
 
 TEST_F(WriteDataFileTest, AFolderInThePlaceOfTheFileCannotBeCreated) {

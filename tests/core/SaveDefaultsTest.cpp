@@ -320,6 +320,28 @@ TEST_F(SaveDefaultsTest, FailedWriteKeepsOriginalAndEarlierFilesStayRewritten) {
     }
 }
 
+TEST_F(SaveDefaultsTest, AReadOnlyFolderIsNeverWrittenButASaveWithNothingToWriteSucceeds) {
+    DataPaths readOnly = data.paths();
+    readOnly.readOnly = true;
+    const auto before = test::FolderTree(data.path());
+    std::vector<std::string> written;
+    try {
+        SaveDefaults(readOnly, choices, CountWrites(written));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + readOnly.dataPath + "Quorvan.txt");
+    }
+    EXPECT_TRUE(written.empty()) << written.front();
+    EXPECT_EQ(test::FolderTree(data.path()), before);
+
+    // Already holding these choices: nothing to write, nothing to refuse.
+    SaveDefaults(data.paths(), choices);
+    const auto saved = test::FolderTree(data.path());
+    SaveDefaults(readOnly, choices, CountWrites(written));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(test::FolderTree(data.path()), saved);
+}
+
 TEST_F(SaveDefaultsTest, MissingFileEndsSaveThere) {
     data.Remove("QuorvanData/TotDigit.txt");
     EXPECT_EQ(ErrorOf(), "Cannot open file " + data.paths().dataPath + "TotDigit.txt");

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "data/Sha256.h"
 #include "data/UserDataFolder.h"
+#include "datafolder/Installed.h"
 #include "support/TempFolder.h"
 #include "system/UserDataHome.h"
 
@@ -20,62 +22,6 @@ namespace quorvan::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-
-// What tells a file that was written from one that was not, whatever the
-// clock: a replaced file has a new inode, a rewritten one a new mtime.
-struct FileMark {
-    ino_t inode;
-    fs::file_time_type mtime;
-    std::string bytes;
-    bool operator==(const FileMark&) const = default;
-};
-std::map<std::string, FileMark> Marks(const fs::path& root) {
-    std::map<std::string, FileMark> marks;
-    for (const auto& [rel, bytes] : FolderTree(root)) {
-        struct stat st {};
-        ::stat((root / rel).c_str(), &st);
-        marks[rel] = {st.st_ino, fs::last_write_time(root / rel), bytes};
-    }
-    return marks;
-}
-
-// An installed layout in a temporary folder: PREFIX/bin/quorvan (the file
-// itself is never needed), the shipped folder under PREFIX/share, and a user
-// data home.
-struct Installed {
-    Installed() {
-        Ship("Quorvan.txt", "AutoCalc = Y\n");
-        Ship("Dimens.txt", "!Length\nMass\n");
-        Ship("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\n");
-        Ship("UnitData/Mass.txt", "<Gram, 1\n>Kilogram, 0.001\n");
-    }
-    void Ship(const std::string& rel, const std::string& bytes) { t.Write("prefix/share/quorvan/QuorvanData/" + rel, bytes); }
-    std::string Program() const { return (t.path() / "prefix" / "bin" / "quorvan").string(); }
-    std::string Home() const { return (t.path() / "home").string(); }
-    fs::path Shipped() const { return t.path() / "prefix/share/quorvan/QuorvanData"; }
-    fs::path User() const { return t.path() / "home/quorvan/QuorvanData"; }
-    fs::path Stamp() const { return t.path() / "home/quorvan/QuorvanData.laid"; }
-    std::string UserFile(const std::string& rel) const { return t.Read("home/quorvan/QuorvanData/" + rel); }
-    void WriteUser(const std::string& rel, const std::string& bytes) const {
-        t.Write("home/quorvan/QuorvanData/" + rel, bytes);
-    }
-    DataFolderChoice Resolve() const { return ResolveDataFolder(Program(), Home()); }
-    std::string StampText() const { return t.Read("home/quorvan/QuorvanData.laid"); }
-    std::string StampLine(const std::string& rel) const {
-        return Sha256Hex(t.Read("prefix/share/quorvan/QuorvanData/" + rel)) + " " + rel;
-    }
-
-    // As root installs it: nothing in it writable (root itself is not stopped).
-    void ShippedReadOnly(bool readOnly) const {
-        const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        fs::permissions(Shipped(), write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
-        for (const auto& e : fs::recursive_directory_iterator(Shipped()))
-            fs::permissions(e.path(), write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
-    }
-
-    TempFolder t;
-};
 
 class UserFolder : public ::testing::Test, protected Installed {};
 
@@ -100,17 +46,21 @@ TEST_F(UserFolder, PortableFolderBesideTheProgramWinsWithItsOwnPathTexts) {
 }
 
 TEST_F(UserFolder, ResolutionTable) {
+    enum Kind { kBeside, kUser, kShippedAsIs };
     struct Row {
         const char* name;
         bool portable;
         std::string home;
         std::string folder;
+        Kind kind;
     };
     const std::string bin = (t.path() / "prefix/bin").string();
     const Row rows[] = {
-        {"no folder beside: the user's", false, Home(), Home() + "/quorvan/QuorvanData"},
-        {"no user data home: beside the program", false, "", bin + "/QuorvanData"},
-        {"beside the program wins", true, Home(), bin + "/QuorvanData"},
+        {"no folder beside: the user's", false, Home(), Home() + "/quorvan/QuorvanData", kUser},
+        {"no user data home: the shipped folder as it is", false, "", Shipped().string(), kShippedAsIs},
+        {"a relative home is none", false, "home", Shipped().string(), kShippedAsIs},
+        {"beside the program wins", true, Home(), bin + "/QuorvanData", kBeside},
+        {"beside the program wins without a home too", true, "", bin + "/QuorvanData", kBeside},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -119,10 +69,18 @@ TEST_F(UserFolder, ResolutionTable) {
         const DataFolderChoice c = LocateDataFolder(Program(), r.home);
         EXPECT_EQ(c.paths.dataFolder, r.folder);
         EXPECT_EQ(c.paths.unitDataPath, r.folder + "/UnitData/");
-        const bool user = !r.portable && !r.home.empty();
+        const bool user = r.kind == kUser;
         EXPECT_EQ(c.shippedFolder, user ? Shipped().string() : "");
         EXPECT_EQ(c.stampFile, user ? Stamp().string() : "");
+        EXPECT_EQ(c.paths.readOnly, r.kind == kShippedAsIs);
+        if (r.kind == kUser) continue;
+        // Nothing is made or written for the other two.
+        const auto shipped = Marks(Shipped());
+        EXPECT_TRUE(PrepareDataFolder(c));
+        EXPECT_EQ(Marks(Shipped()), shipped);
+        EXPECT_TRUE(KeptBackFiles(c).empty());
     }
+    EXPECT_FALSE(fs::exists(t.path() / "home")) << "made only by the row with a home, which is not prepared";
     // A file named QuorvanData beside the program is no data folder.
     t.Remove("prefix/bin");
     t.Write("prefix/bin/QuorvanData", "");
@@ -146,16 +104,60 @@ TEST_F(UserFolder, ResolutionTable) {
     EXPECT_EQ(UserFile("Quorvan.txt"), "AutoCalc = N\n");
 }
 
-TEST_F(UserFolder, UserDataHomeFollowsXdgDataHome) {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string keep = saved ? saved : "";
-    setenv("XDG_DATA_HOME", Home().c_str(), 1);
-    EXPECT_EQ(UserDataHome(), Home());
+// The environment variable's value for the time of one test; nullptr unsets it.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        const char* value = std::getenv(name);
+        if (value) saved_ = value;
+    }
+    ~ScopedEnv() { Set(saved_ ? saved_->c_str() : nullptr); }
+    void Set(const char* value) const {
+        if (value)
+            ::setenv(name_, value, 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(UserFolder, UserDataHomeFollowsXdgDataHomeThenAUsableHome) {
+    const ScopedEnv xdg("XDG_DATA_HOME"), home("HOME");
+    fs::create_directories(t.path() / "user");
+    const std::string user = (t.path() / "user").string();
+    struct Row {
+        const char* name;
+        std::optional<std::string> xdg, home;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"XDG_DATA_HOME", Home(), user, Home()},
+        {"XDG_DATA_HOME without HOME", Home(), std::nullopt, Home()},
+        {"HOME", std::nullopt, user, user + "/.local/share"},
+        {"HOME with a final slash", std::nullopt, user + "/", user + "/.local/share"},
+        {"a relative XDG_DATA_HOME is ignored", "share", user, user + "/.local/share"},
+        {"an empty XDG_DATA_HOME is unset", "", user, user + "/.local/share"},
+        // No usable home: none, rather than a folder under "/".
+        {"neither", std::nullopt, std::nullopt, ""},
+        {"an empty HOME", std::nullopt, "", ""},
+        {"a relative HOME", std::nullopt, "user", ""},
+        {"a HOME that does not exist", std::nullopt, user + "/gone", ""},
+        {"a HOME that is a file", std::nullopt, (Shipped() / "Dimens.txt").string(), ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        xdg.Set(r.xdg ? r.xdg->c_str() : nullptr);
+        home.Set(r.home ? r.home->c_str() : nullptr);
+        EXPECT_EQ(UserDataHome(), r.expected);
+    }
+    xdg.Set(Home().c_str());
     EXPECT_EQ(LocateDataFolder(Program(), UserDataHome()).paths.dataFolder, User().string());
-    unsetenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (home && *home) EXPECT_EQ(UserDataHome(), std::string(home) + "/.local/share");
-    if (saved) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    xdg.Set(nullptr);
+    home.Set(nullptr);
+    EXPECT_EQ(LocateDataFolder(Program(), UserDataHome()).paths.dataFolder, Shipped().string());
 }
 
 TEST_F(UserFolder, FirstStartMakesAByteCopyAndStampsIt) {
@@ -169,11 +171,11 @@ TEST_F(UserFolder, FirstStartMakesAByteCopyAndStampsIt) {
                                StampLine("UnitData/Sub/Deep.txt") + "\n");
     // A read-only shipped file becomes a file the user can write (Save needs it).
     EXPECT_NE(fs::status(User() / "Dimens.txt").permissions() & fs::perms::owner_write, fs::perms::none);
-    // Nothing but the folder and its stamp beside it.
+    // Nothing but the folder, its stamp and the record of the comparison beside it.
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(t.path() / "home/quorvan")) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"QuorvanData", "QuorvanData.laid"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"QuorvanData", "QuorvanData.laid", "QuorvanData.seen"}));
 }
 
 TEST_F(UserFolder, UpgradeKeepsChangedRefreshesUnchangedAddsNew) {

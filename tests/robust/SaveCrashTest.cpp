@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -34,9 +35,11 @@ namespace fs = std::filesystem;
 #ifdef QUORVAN_ROBUST_SMALL
 constexpr int kStepRounds = 1;
 constexpr int kRandomTrials = 60;
+constexpr int kWriterRounds = 100;  // saves of each of two writers at the same time
 #else
 constexpr int kStepRounds = 3;
 constexpr int kRandomTrials = 200;
+constexpr int kWriterRounds = 300;
 #endif
 
 // In Save's order.
@@ -238,6 +241,67 @@ TEST_F(SaveCrash, NextSaveRemovesLeftoversEvenWithNothingToWrite) {
     SaveDefaults(data_.paths(), NewChoices());  // every file already holds these choices
     EXPECT_TRUE(Leftovers().empty());
     EXPECT_TRUE(data_.ReadData("Dimens.txt") == new_["Dimens.txt"]);
+}
+
+// Two copies of the program saving the same file at the same moment: each
+// write's temporary is its own until renamed, and neither removes the other's.
+TEST(TwoWriters, SaveTheSameFileInALoopWithoutAnErrorOrAMixedFile) {
+    TempDataFolder data;
+    const std::string path = data.paths().dataPath + "Dimens.txt";
+    // Large enough that each write takes more than one system call's worth of time.
+    Lines versions[2];
+    for (int i = 0; i < 2000; ++i) {
+        versions[0].push_back("first writer's line " + std::to_string(i));
+        versions[1].push_back("second writer's line " + std::to_string(i));
+    }
+    const std::string expected[2] = {JoinLines(versions[0]), JoinLines(versions[1])};
+    WriteDataFile(versions[0], path);
+
+    // Both children wait on the pipe until the parent closes it: they start together.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t children[2];
+    for (int w = 0; w < 2; ++w) {
+        children[w] = ::fork();
+        ASSERT_GE(children[w], 0) << "fork failed";
+        if (children[w] == 0) {
+            ::close(start[1]);
+            char byte;
+            while (::read(start[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            for (int i = 0; i < kWriterRounds; ++i) {
+                try {
+                    WriteDataFile(versions[w], path);
+                } catch (const Error&) {
+                    ::_exit(1);
+                }
+            }
+            ::_exit(0);
+        }
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+
+    // Read the file while they write: always one version, whole.
+    int running = 2, reads = 0;
+    int status[2] = {0, 0};
+    while (running > 0) {
+        const std::string now = ReadFileBytes(path);
+        ASSERT_TRUE(now == expected[0] || now == expected[1]) << "read " << reads << ": " << now.size() << " bytes";
+        ++reads;
+        for (int w = 0; w < 2; ++w)
+            if (children[w] > 0 && ::waitpid(children[w], &status[w], WNOHANG) == children[w]) {
+                children[w] = 0;
+                --running;
+            }
+    }
+    for (int w = 0; w < 2; ++w)
+        EXPECT_TRUE(WIFEXITED(status[w]) && WEXITSTATUS(status[w]) == 0) << "writer " << w << " failed: " << status[w];
+    const std::string last = ReadFileBytes(path);
+    EXPECT_TRUE(last == expected[0] || last == expected[1]);
+    // Every temporary was renamed into place or removed.
+    for (const auto& entry : fs::directory_iterator(data.paths().dataFolder))
+        EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "Dimens.txt") << entry.path();
 }
 
 TEST(HostileFiles, NamedPipeInPlaceOfADataFileIsRefusedNotWaitedFor) {

@@ -158,6 +158,33 @@ TEST_F(InstalledStart, AUserFolderThatCannotBeMadeIsAMissingDataFolder) {
     EXPECT_EQ(prefix_.Read("home/quorvan"), "a file where the folder should be");
 }
 
+TEST_F(InstalledStart, WithoutAHomeTheShippedFolderIsReadAsItIsAndNeverSaved) {
+    struct HomeUnset {
+        QByteArray saved = qgetenv("HOME");
+        bool had = qEnvironmentVariableIsSet("HOME");
+        HomeUnset() { qunsetenv("HOME"); }
+        ~HomeUnset() {
+            if (had) qputenv("HOME", saved);
+        }
+    } homeUnset;
+    qunsetenv("XDG_DATA_HOME");  // put back by TearDown
+    const auto shipped = ShippedMarks();
+
+    TConvertForm& f = MakeInstalled();
+    Show();
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+    EXPECT_EQ(f.DataFolder, Shipped().string());
+    EXPECT_EQ(Text(f.edtNumberTo), "1000");
+
+    // Even root, whom no permission stops, saves nothing there.
+    ClickItem(f.lboDimensions, 1);  // Temperature
+    ClickMenuBar(f.mnuSaveDefaults);
+    ASSERT_EQ(boxes_.size(), 1u) << ErrorMessages();
+    EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot create file " + Shipped().string() + "/Dimens.txt.");
+    EXPECT_EQ(ShippedMarks(), shipped);
+    EXPECT_FALSE(fs::exists(Home()));
+}
+
 TEST_F(InstalledStart, AFolderBesideTheProgramStillWins) {
     fs::create_directories(prefix_.path() / "bin/QuorvanData");
     fs::copy(data_.path() / "QuorvanData", prefix_.path() / "bin/QuorvanData", fs::copy_options::recursive);
