@@ -7,6 +7,7 @@
 
 #include "convert/Calculate.h"
 #include "convert/Formula.h"
+#include "data/UnitData.h"
 #include "text/DataFile.h"
 #include "text/Text.h"
 
@@ -496,7 +497,7 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
         return dims;
     }
     for (size_t i = 0; i < list.names.size(); ++i) {
-        if (StartsWith(list.names[i], '-')) continue;
+        if (IsSeparatorName(list.names[i])) continue;
         try {
             dims.push_back({list.names[i], LoadUnitFile(paths, list.names[i], list.files[i], seps), MarkedApart(lines[i])});
         } catch (const Error&) {
