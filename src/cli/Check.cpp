@@ -183,6 +183,12 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
                 break;
         }
         if (verdict.IsSeparator()) continue;
+        // The window never reads past the file name, so a misspelt mark would
+        // silently let the dimension compete in every lookup again.
+        const Text third = Trim(ExtractField(line, ',', 3, 3));
+        if (!third.empty() && third != kApartMark)
+            report(file, n, "third field " + Quoted(third) + " is not read: only '" + kApartMark +
+                                "' is known (it keeps the dimension out of readings that another dimension has)");
         const std::string unitFile = paths.unitDataPath + verdict.file;
         try {
             ReadFileBytes(unitFile);

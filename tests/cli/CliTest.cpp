@@ -564,6 +564,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Dimens.txt:1: default mark is overridden by the one on line 3",
                    "Dimens.txt:3: the name ' ----' begins with a blank: the line is a dimension, "
                    "not a separator (a separator's '-' comes right after the mark)"}},
+        CheckCase{"unknownThirdFieldOfADimension", "Dimens.txt",
+                  "!Length, Length.txt, aprt\r\nTemperature, , apart\r\n",
+                  {"Dimens.txt:1: third field 'aprt' is not read: only 'apart' is known (it keeps the dimension "
+                   "out of readings that another dimension has)"}},
         CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
                   "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
                   {}}),
