@@ -570,7 +570,9 @@ std::vector<std::string> Singulars(const std::string& word) {
     };
     const size_t firstEnd = std::min(word.find(' '), word.size());
     const size_t lastStart = word.rfind(' ') == std::string::npos ? 0 : word.rfind(' ') + 1;
-    for (const auto& [begin, end] : {std::pair{size_t{0}, firstEnd}, std::pair{lastStart, word.size()}}) {
+    for (const auto& span : {std::pair{size_t{0}, firstEnd}, std::pair{lastStart, word.size()}}) {
+        // Plain copies: clang 14 cannot capture structured bindings in the lambdas below.
+        const size_t begin = span.first, end = span.second;
         const std::string w = word.substr(begin, end - begin);
         const auto with = [&](const std::string& singular) { add(word.substr(0, begin) + singular + word.substr(end)); };
         const auto endsWith = [&](const char* tail) {
