@@ -1,8 +1,11 @@
 #!/bin/sh
-# The Windows stage of the test command: cross-builds everything but the
-# window with mingw-w64 (build/windows), runs its test programs under Wine
-# (each program once), compares the Windows quorvan-cli with the Linux one byte
-# for byte, and makes and checks the Windows zip. Prints the time of each step.
+# The Windows stage of the test command: builds the Qt for Windows once per
+# machine (scripts/build-qt-windows.sh; cached afterwards), cross-builds
+# everything with mingw-w64 (build/windows), runs its test programs under Wine
+# (each program once; the window's on the windows platform, on an Xvfb display
+# of our own), compares the Windows quorvan-cli with the Linux one byte for
+# byte, and makes and checks the Windows zip, starting the window from it.
+# Prints the time of each step.
 #
 #   sh scripts/test-windows.sh [LINUX_BUILD]
 # LINUX_BUILD (default build/test) holds the Linux quorvan-cli to compare with.
@@ -20,13 +23,16 @@ step_done() {
   step_start=$(now)
 }
 
+qt="$(sh scripts/build-qt-windows.sh)"
+step_done "Qt for Windows"
+
 launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 # The software extended type: mingw's long double is the 80-bit format, so
 # this build is where it meets the hardware type's results.
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DQUORVAN_SOFT_EXTENDED=ON $launcher >/dev/null
+  -DQUORVAN_SOFT_EXTENDED=ON -DQUORVAN_WINDOWS_QT="$qt" $launcher >/dev/null
 cmake --build "$build" -j"$jobs" >/dev/null
 step_done "cross build"
 
@@ -42,11 +48,43 @@ wineserver="$(command -v wineserver || true)"
 # (without it every program start costs seconds) and is shut down whatever
 # happens.
 export WINEPREFIX="$root/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+xvfb_pid=""
+xvfb_dir=""
+stop() {
+  "$wineserver" -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_dir" ] || rm -rf "$xvfb_dir"
+}
+trap stop EXIT
+
+# A display of our own for the window: Xvfb picks a free number itself and
+# writes it once it takes connections. Its screen lies in a file there
+# (-fbdir), which the window check turns into a screenshot. Wine starts on it,
+# so everything Wine shows goes there.
+xvfb_dir="$(mktemp -d)"
+mkfifo "$xvfb_dir/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$xvfb_dir" 3>"$xvfb_dir/display" \
+  >"$build/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r display_number <"$xvfb_dir/display" || true
+if [ -z "$display_number" ]; then
+  echo "Xvfb did not start:"
+  cat "$build/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$display_number" XVFB_FBDIR="$xvfb_dir"
+
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p 120
 # The services Wine starts here must not hold our output open.
 "$wine" wineboot -u </dev/null >/dev/null 2>&1
+# Wine's own fonts (Tahoma for "MS Shell Dlg", MS Sans Serif...) go where
+# Windows keeps its fonts: Debian's Wine looks for them in /usr/share/fonts,
+# not where fonts-wine puts them, and without them every family falls back to
+# the first one Wine knows (DejaVu Math TeX Gyre here), whose Windows text
+# metrics are four times its height: a QLineEdit then places its text line
+# outside its box and shows none.
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 step_done "Wine start"
 
 (cd "$build" && ctest --output-on-failure -j"$jobs")
@@ -61,5 +99,5 @@ tail -n 1 "$build/compare-cli.log"
 step_done "byte comparison with the Linux CLI"
 
 zip_file="$(sh scripts/windows-zip.sh "$build")"
-sh tests/windows/check_zip.sh "$zip_file" "$wine"
-step_done "zip"
+sh tests/windows/check_zip.sh "$zip_file" "$wine" "$root/$build/window-under-wine.png"
+step_done "zip and the window from it"

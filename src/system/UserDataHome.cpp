@@ -15,7 +15,11 @@
 namespace quorvan {
 
 Text UserDataHome() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#if defined(_WIN32)
+    // The Windows program is a portable folder: its data folder lies beside
+    // it and is used where it lies, as quorvan-cli.exe does (no user's copy).
+    return {};
+#elif defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // The variables' bytes as they are: a path is a system text already.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return xdg;

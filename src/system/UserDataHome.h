@@ -10,7 +10,9 @@ namespace quorvan {
 // XDG systems: $XDG_DATA_HOME when it is an absolute path (a relative one is
 // ignored, as the XDG rules say), else $HOME/.local/share when HOME is an
 // absolute path to an existing folder; never a path made up from nothing
-// (an unset HOME is not "/"). Elsewhere, the system's equivalent.
+// (an unset HOME is not "/"). On Windows always
+// empty: the data folder lies beside the program. Elsewhere, the system's
+// equivalent.
 Text UserDataHome();
 
 }  // namespace quorvan

@@ -5,6 +5,7 @@
 // still works.
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -49,8 +50,12 @@ void TConvertForm::FormCreate(QObject* Sender) {
     // one, made or upgraded here (or, with no home folder, the shipped one as
     // it is); if that cannot be made, the load below reports its options file
     // missing.
-    const Text program =
-        setup_.programFile ? *setup_.programFile : QStringToSystemText(QCoreApplication::applicationFilePath());
+    // Qt writes paths with '/' on every system; the data paths built from this
+    // one are shown to the user and handed to Explorer, so they take the
+    // system's own separator.
+    const Text program = setup_.programFile
+                             ? *setup_.programFile
+                             : QStringToSystemText(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
     const DataPaths paths = setup_.dataPaths ? *setup_.dataPaths : ResolveDataFolder(program, UserDataHome()).paths;
     DataFolder = paths.dataFolder;
     DataPath = paths.dataPath;

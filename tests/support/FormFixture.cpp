@@ -5,7 +5,11 @@
 #include <QGroupBox>
 #include <QTest>
 
+#include "system/SystemText.h"
+
 namespace quorvan::test {
+
+std::string SystemBytes(const char* utf8) { return QStringToSystemText(QString::fromUtf8(utf8)); }
 
 void FormTest::SetUpTestSuite() {
     if (!qApp) {

@@ -29,6 +29,11 @@ struct DataSet {
     std::string digits = "2\n!4\n18\n";
 };
 
+// A text as the system's data files hold it, given in UTF-8: the same bytes on
+// Linux, the ANSI code page's on Windows (what Notepad saves there), which is
+// what the window reads data texts in.
+std::string SystemBytes(const char* utf8);
+
 class FormTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

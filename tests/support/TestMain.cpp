@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-#ifndef _WIN32  // the Windows build has no Qt
+#ifndef _WIN32  // Windows draws on its own platform (under Wine, on the caller's display)
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
 #endif
     ::testing::InitGoogleTest(&argc, argv);

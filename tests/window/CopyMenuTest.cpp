@@ -76,9 +76,10 @@ TEST_F(CopyMenu, FixedModeAddsTheNoteAndTheInputIsTrimmed) {
 }
 
 TEST_F(CopyMenu, AnAmpersandShowsAsTextInTheCaptionAndIsCopiedAsItIs) {
-    // The unit names are UTF-8 bytes in the data file; they reach the
-    // clipboard decoded, exactly as the file spells them.
-    set_.length = "<Metre, 1\n>R&D \xc3\x85ngstr\xc3\xb6m, 10\n";
+    // The unit names are the system's bytes in the data file (UTF-8 on
+    // Linux, the code page's on Windows); they reach the clipboard decoded,
+    // exactly as the file spells them.
+    set_.length = "<Metre, 1\n>" + SystemBytes("R&D \xc3\x85ngstr\xc3\xb6m") + ", 10\n";
     WriteData(set_);
     TConvertForm& f = MakeShown();
     ASSERT_EQ(Text(f.edtNumberTo), "10");

@@ -166,7 +166,13 @@ TEST_F(CustomiseMenu, AProgramThatCannotBeStartedShowsItsBox) {
     Choose(f.mnuCustomise, f.mnuEditDimList);
     Choose(f.mnuHelp, f.mnuViewReadMe);
     ASSERT_EQ(boxes_.size(), 2u);
+    // The message's blank line, in the platform's line breaks (a Windows
+    // message box shows CR LF as one).
+#ifdef _WIN32
+    const std::string tail = std::string(kMissingProgram) + "\r\n\r\n";
+#else
     const std::string tail = std::string(kMissingProgram) + "\n\n";
+#endif
     EXPECT_EQ(boxes_[0].icon, MessageIcon::Error);
     EXPECT_EQ(boxes_[0].title, "Edit file");
     EXPECT_EQ(boxes_[0].text.toStdString(), "Error 2 trying to run file editor program: " + tail +

@@ -57,11 +57,11 @@ TEST_F(Start, CompleteDataShowsTheDefaultConversion) {
 }
 
 TEST_F(Start, DataTextsKeepTheirBytesAndShowDecoded) {
-    set_.length = "<M\xC3\xA9tre, 1\n>Latin1 \xE9, 1000\n";
+    set_.length = "<" + SystemBytes("M\xC3\xA9tre") + ", 1\n>Latin1 \xE9, 1000\n";
     WriteData(set_);
     TConvertForm& f = Make();
     EXPECT_EQ(f.lboUnitsFrom->item(0)->text(), QString::fromUtf8("Métre"));
-    EXPECT_EQ(f.lboUnitsFrom->ItemBytes(1), "Latin1 \xE9");  // not UTF-8, yet its bytes survive
+    EXPECT_EQ(f.lboUnitsFrom->ItemBytes(1), "Latin1 \xE9");  // not UTF-8 (Linux), yet its bytes survive
     EXPECT_EQ(f.lblTo->CaptionBytes(), "Latin1 \xE9");
 }
 
@@ -303,7 +303,7 @@ TEST(ErrorBox, AddsAFullStopOnlyAfterACharacterAboveIt) {
     EXPECT_EQ(ErrorBoxText("Why!"), "Why!");
     EXPECT_EQ(ErrorBoxText("path-"), "path-");  // '-' lies below '.'
     EXPECT_EQ(ErrorBoxText("path/"), "path/.");
-    EXPECT_EQ(ErrorBoxText("M\xC3\xA9tre\xC3\xA9"), QString::fromUtf8("Métreé."));  // bytes taken unsigned
+    EXPECT_EQ(ErrorBoxText(SystemBytes("M\xC3\xA9tre\xC3\xA9")), QString::fromUtf8("Métreé."));  // bytes taken unsigned
     EXPECT_EQ(ErrorBoxText(""), "");
     EXPECT_EQ(ErrorBoxText("<b>x</b>"), "<b>x</b>.");
 }
