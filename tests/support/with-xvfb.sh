@@ -1,12 +1,19 @@
 #!/bin/sh
 # Runs a command on a virtual display of its own and stops the display after it.
 #   sh with-xvfb.sh COMMAND [ARGUMENT...]
-# The X server picks a free display number itself and reports it (-displayfd),
-# so two programs that start displays at the same moment cannot both take one
-# number, as they can when each picks from the lock files first (xvfb-run -a).
+# The display number is drawn at random from a range far above the ones that
+# desktops (:0), xvfb-run (:99 up) and Xvfb -displayfd (:0 up) take, and the
+# server itself refuses a number that is in use (its lock file and socket), in
+# which case another is drawn. Two programs that start displays at the same
+# moment therefore cannot both take one number, as they can when each picks
+# from the lock files first (xvfb-run -a); and a server in another container
+# that shares /tmp but cannot see our lock's process is unlikely to meet ours.
+# The server does not reset when its last client leaves (-noreset), so a
+# client that connects between two others never meets a server in the middle
+# of a reset, and what the first clients put on the root window stays.
 # The command starts once the server accepts connections, with DISPLAY set.
-# Exit status: the command's; 1 when the display never came up, with the
-# server's output.
+# Exit status: the command's; 1 when no display came up, with the server's
+# output.
 set -u
 if [ $# -eq 0 ]; then
   echo "usage: with-xvfb.sh COMMAND [ARGUMENT...]" >&2
@@ -30,36 +37,51 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The server writes its display number and a line feed to descriptor 3 once it
-# listens.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/server.log" 2>&1 &
-server=$!
+# One try: start a server on :$1 and wait until it accepts connections.
+# Returns 1 when the server ended first (the number was taken) or, after a
+# bound that only turns a hung server into a failure, never answered.
+try_display() {
+  : >"$work/display"
+  Xvfb ":$1" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$work/display" >"$work/server.log" 2>&1 &
+  server=$!
+  display=""
+  tries=0
+  while :; do
+    if ! kill -0 "$server" 2>/dev/null; then
+      wait "$server" 2>/dev/null
+      server=""
+      return 1
+    fi
+    # The server writes its display number and a line feed to descriptor 3
+    # once it listens.
+    if [ -z "$display" ] && [ "$(wc -l <"$work/display")" -ge 1 ]; then
+      display=":$(head -n 1 "$work/display")"
+    fi
+    if [ -n "$display" ] && xdpyinfo -display "$display" >/dev/null 2>&1; then
+      return 0
+    fi
+    tries=$((tries + 1))
+    [ "$tries" -lt 1200 ] || return 1
+    sleep 0.1
+  done
+}
 
-# Only a display that never comes (a hung server) ends this wait: the bound
-# is far beyond any start on a loaded machine.
-display=""
-tries=0
-while :; do
-  if ! kill -0 "$server" 2>/dev/null; then
-    wait "$server" 2>/dev/null
-    server=""
+attempt=0
+up=no
+while [ "$attempt" -lt 40 ]; do
+  attempt=$((attempt + 1))
+  number=$(( $(od -An -N2 -tu2 /dev/urandom) % 30000 + 1000 ))
+  if try_display "$number"; then
+    up=yes
     break
   fi
-  if [ -z "$display" ] && [ "$(wc -l <"$work/display")" -ge 1 ]; then
-    display=":$(head -n 1 "$work/display")"
+  if [ -n "$server" ]; then
+    break  # alive but never answered: a hung server, not a taken number
   fi
-  if [ -n "$display" ] && xdpyinfo -display "$display" >/dev/null 2>&1; then
-    break
-  fi
-  tries=$((tries + 1))
-  if [ "$tries" -ge 1200 ]; then
-    break
-  fi
-  sleep 0.1
 done
-if [ -z "$server" ] || ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  echo "with-xvfb.sh: the virtual display did not come up${display:+ on $display}; the server said:" >&2
+if [ "$up" != yes ]; then
+  echo "with-xvfb.sh: the virtual display did not come up${display:+ on $display} after $attempt tries; the server said:" >&2
   cat "$work/server.log" >&2
   exit 1
 fi
