@@ -2,8 +2,8 @@
 # The Windows stage of the test command: builds the Qt for Windows once per
 # machine (scripts/build-qt-windows.sh; cached afterwards), cross-builds
 # everything with mingw-w64 (build/windows), runs its test programs under Wine
-# (each program once; the window's on the windows platform, on an Xvfb display
-# of our own), compares the Windows quorvan-cli with the Linux one byte for
+# (each program once; the window's on the windows platform, on a virtual
+# display of its own), compares the Windows quorvan-cli with the Linux one byte for
 # byte, and makes and checks the Windows zip, starting the window from it.
 # Prints the time of each step.
 #
@@ -11,6 +11,11 @@
 # LINUX_BUILD (default build/test) holds the Linux quorvan-cli to compare with.
 set -eu
 cd "$(dirname "$0")/.."
+# The whole stage runs on a virtual display of its own: Wine starts on it, so
+# everything Wine shows goes there, and its screen file gives the screenshot.
+if [ -z "${QUORVAN_WINDOWS_STAGE_DISPLAY:-}" ]; then
+  QUORVAN_WINDOWS_STAGE_DISPLAY=1 exec sh tests/support/with-xvfb.sh sh scripts/test-windows.sh "$@"
+fi
 root="$(pwd)"
 build="build/windows"
 linux_build="${1:-build/test}"
@@ -48,31 +53,7 @@ wineserver="$(command -v wineserver || true)"
 # (without it every program start costs seconds) and is shut down whatever
 # happens.
 export WINEPREFIX="$root/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb_pid=""
-xvfb_dir=""
-stop() {
-  "$wineserver" -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  [ -z "$xvfb_dir" ] || rm -rf "$xvfb_dir"
-}
-trap stop EXIT
-
-# A display of our own for the window: Xvfb picks a free number itself and
-# writes it once it takes connections. Its screen lies in a file there
-# (-fbdir), which the window check turns into a screenshot. Wine starts on it,
-# so everything Wine shows goes there.
-xvfb_dir="$(mktemp -d)"
-mkfifo "$xvfb_dir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$xvfb_dir" 3>"$xvfb_dir/display" \
-  >"$build/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r display_number <"$xvfb_dir/display" || true
-if [ -z "$display_number" ]; then
-  echo "Xvfb did not start:"
-  cat "$build/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$display_number" XVFB_FBDIR="$xvfb_dir"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p 120

@@ -40,7 +40,7 @@ bool IsFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::string ProgramFolder(const std::string& programFilePath) {
+[[maybe_unused]] std::string ProgramFolder(const std::string& programFilePath) {
     const fs::path folder = fs::path(programFilePath).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
 }
@@ -303,6 +303,13 @@ DataFolderChoice LocateDataFolder(const std::string& programFilePath, const std:
     DataFolderChoice choice;
     choice.paths = MakeDataPaths(programFilePath);
     if (IsFolder(choice.paths.dataFolder)) return choice;
+#ifdef _WIN32
+    // A Windows program is a portable folder: its data lies beside it or is
+    // missing. The installed layout below (PREFIX/share and a copy in the
+    // user's data home) is the XDG one.
+    (void)userDataHome;
+    return choice;
+#else
 
     const std::string shipped =
         (fs::path(ProgramFolder(programFilePath)) / ".." / "share" / "quorvan" / kDataFolderName).lexically_normal().string();
@@ -321,6 +328,7 @@ DataFolderChoice LocateDataFolder(const std::string& programFilePath, const std:
     choice.stampFile = (home / kStampFileName).string();
     choice.seenFile = (home / kSeenFileName).string();
     return choice;
+#endif
 }
 
 LayReport LayDataFolder(const std::string& shippedFolder, const std::string& dest, const std::string& stampFile) {

@@ -17,6 +17,8 @@
 //  4. with neither the user's folder nor a shipped folder to make it from,
 //     the folder beside the program (1) all the same: the load reports it
 //     missing, exactly as when a portable folder has lost its data.
+// On Windows only 1 (and 4): the program is a portable folder, and 2 and 3
+// are the XDG installed layout.
 // The CLI's --data DIR comes before all of these.
 //
 // The lay rule (the one rule for the build's laid folder, cmake/LayDataFolder.cmake,

@@ -11,7 +11,9 @@
 # The server does not reset when its last client leaves (-noreset), so a
 # client that connects between two others never meets a server in the middle
 # of a reset, and what the first clients put on the root window stays.
-# The command starts once the server accepts connections, with DISPLAY set.
+# The command starts once the server accepts connections, with DISPLAY set
+# and XVFB_FBDIR naming the folder whose Xvfb_screen0 holds the screen (an
+# xwd image), for screenshots.
 # Exit status: the command's; 1 when no display came up, with the server's
 # output.
 set -u
@@ -42,7 +44,7 @@ trap 'exit 143' TERM
 # bound that only turns a hung server into a failure, never answered.
 try_display() {
   : >"$work/display"
-  Xvfb ":$1" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp \
+  Xvfb ":$1" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp -fbdir "$work" \
     3>"$work/display" >"$work/server.log" 2>&1 &
   server=$!
   display=""
@@ -87,7 +89,8 @@ if [ "$up" != yes ]; then
 fi
 
 DISPLAY="$display"
-export DISPLAY
+XVFB_FBDIR="$work"
+export DISPLAY XVFB_FBDIR
 status=0
 "$@" || status=$?
 exit "$status"
