@@ -18,7 +18,7 @@
 #include "data/Options.h"
 #include "data/UnitData.h"
 #include "data/UserDataFolder.h"
-#include "text/Error.h"
+#include "number/Error.h"
 
 namespace quorvan::cli {
 

@@ -7,7 +7,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
-#include "text/Wide.h"
+#include "number/Wide.h"
 
 namespace quorvan {
 

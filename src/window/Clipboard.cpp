@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "text/Error.h"
+#include "number/Error.h"
 #include "window/Controls.h"
 
 namespace quorvan {

@@ -8,8 +8,8 @@
 #include "data/Options.h"
 #include "data/SaveDefaults.h"
 #include "data/UnitData.h"
+#include "number/Error.h"
 #include "support/TempDataFolder.h"
-#include "text/Error.h"
 
 namespace quorvan {
 namespace {
