@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "number/Error.h"
-#include "window/Controls.h"
+#include "system/SystemText.h"
 
 namespace quorvan {
 
