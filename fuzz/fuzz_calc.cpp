@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "convert/Calculate.h"
-#include "text/Error.h"
+#include "number/Error.h"
 #include "text/NumberText.h"
 
 using namespace quorvan;

@@ -4,6 +4,7 @@
 // prefixes every diagnostic, and check's exit status matches its report.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -108,9 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // check: a clean folder exits 0 with nothing printed; every finding is a
     // line "FILE:LINE: reason" or "FILE: reason" under the data folder.
     std::vector<std::string> positional;
+    const auto takesNextArgument = [](const std::string& a) {
+        return std::any_of(cli::kValueOptions.begin(), cli::kValueOptions.end(),
+                           [&](std::string_view name) { return a == "--" + std::string(name); });
+    };
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data" || args[i] == "--locale" || args[i] == "--dimension" || args[i] == "--format" ||
-            args[i] == "--decimals" || args[i] == "--digits") {
+        if (takesNextArgument(args[i])) {
             ++i;
             continue;
         }

@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "convert/FormatValue.h"
-#include "text/Error.h"
+#include "number/Error.h"
 #include "text/NumberText.h"
 #include "text/Text.h"
 

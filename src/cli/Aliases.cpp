@@ -1,7 +1,7 @@
 #include "cli/Aliases.h"
 
+#include "number/Error.h"
 #include "text/DataFile.h"
-#include "text/Error.h"
 
 namespace quorvan::cli {
 

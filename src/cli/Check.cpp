@@ -9,8 +9,8 @@
 #include "cli/UnitLookup.h"
 #include "data/Options.h"
 #include "data/UnitData.h"
+#include "number/Error.h"
 #include "text/DataFile.h"
-#include "text/Error.h"
 #include "text/NumberText.h"
 
 namespace quorvan::cli {

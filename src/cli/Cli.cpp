@@ -18,7 +18,7 @@
 #include "data/Options.h"
 #include "data/UnitData.h"
 #include "data/UserDataFolder.h"
-#include "text/Error.h"
+#include "number/Error.h"
 
 namespace quorvan::cli {
 
@@ -113,8 +113,9 @@ struct Parsed {
 };
 
 Parsed ParseArguments(const std::vector<std::string>& args) {
-    static const std::set<std::string> withValue = {"data", "locale", "dimension", "format", "decimals", "digits"};
-    static const std::set<std::string> flags = {"help", "version"};
+    const auto isOneOf = [](const auto& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     Parsed p;
     bool onlyPositional = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -135,10 +136,10 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
                 value = name.substr(eq + 1);
                 name.erase(eq);
             }
-            if (flags.count(name)) {
+            if (isOneOf(kFlagOptions, name)) {
                 if (inlineValue) throw UsageError("option '--" + name + "' takes no value");
                 p.options[name] = "";
-            } else if (withValue.count(name)) {
+            } else if (isOneOf(kValueOptions, name)) {
                 if (!inlineValue) {
                     if (i + 1 >= args.size()) throw UsageError("option '--" + name + "' needs a value");
                     value = args[++i];

@@ -2,8 +2,10 @@
 // with exactly the window's readers, formula and formatting.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/Separators.h"
@@ -11,6 +13,13 @@
 namespace quorvan::cli {
 
 enum ExitCode { kOk = 0, kFailure = 1, kUsage = 2 };
+
+// The long options, without their "--": those that take a value (the next
+// argument, or the text after "=") and the flags, which take none. "-h" and
+// "-V" are the flags' short forms.
+inline constexpr std::array<std::string_view, 6> kValueOptions = {"data",   "locale",   "dimension",
+                                                                  "format", "decimals", "digits"};
+inline constexpr std::array<std::string_view, 2> kFlagOptions = {"help", "version"};
 
 struct Environment {
     std::string programPath;   // to find the data folder beside the program, or the shipped one

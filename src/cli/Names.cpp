@@ -6,7 +6,7 @@
 #include "cli/Aliases.h"
 #include "cli/UnitLookup.h"
 #include "data/UnitData.h"
-#include "text/Error.h"
+#include "number/Error.h"
 
 namespace quorvan::cli {
 

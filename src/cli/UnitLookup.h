@@ -12,8 +12,8 @@
 #include "cli/Aliases.h"
 #include "data/DataFolder.h"
 #include "data/UnitData.h"
-#include "text/Error.h"
-#include "text/Extended.h"
+#include "number/Error.h"
+#include "number/Extended.h"
 #include "text/Separators.h"
 #include "text/Text.h"
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <exception>
 
-#include "text/Error.h"
+#include "number/Error.h"
 #include "text/NumberText.h"
 
 namespace quorvan {

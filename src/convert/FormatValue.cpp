@@ -7,26 +7,24 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
-#include "text/Wide.h"
+#include "number/Wide.h"
 
 namespace quorvan {
 
 namespace {
 
-using U128 = Uint128;
-
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 constexpr int kFigures = 18;
 
-constexpr U128 Pow10(int n) {
-    U128 r = 1;
+constexpr Uint128 Pow10(int n) {
+    Uint128 r = 1;
     for (int i = 0; i < n; ++i) r *= 10;
     return r;
 }
 constexpr int kMaxPow10 = 38;  // 10^38 < 2^127
 struct Pow10Table {
-    U128 v[kMaxPow10 + 1];
+    Uint128 v[kMaxPow10 + 1];
     constexpr Pow10Table() : v() {
         for (int i = 0; i <= kMaxPow10; ++i) v[i] = Pow10(i);
     }
@@ -50,11 +48,11 @@ struct WidePow10Table {
     constexpr WidePow10Table() : v() {
         v[0][0] = 1;
         for (int n = 1; n <= kMaxWidePow10; ++n) {
-            U128 carry = 0;
+            Uint128 carry = 0;
             for (int l = 0; l < 4; ++l) {
-                const U128 t = static_cast<U128>(v[n - 1][l]) * 10 + carry;
-                v[n][l] = static_cast<std::uint64_t>(t);
-                carry = t >> 64;
+                const Uint128 t = static_cast<Uint128>(v[n - 1][l]) * 10 + carry;
+                v[n][l] = Low64(t);
+                carry = High64(t);
             }
         }
     }
@@ -63,7 +61,7 @@ constexpr WidePow10Table kWidePow10;
 
 // A 320-bit whole number (five 64-bit limbs, lowest first), divided by a
 // power of two by reading its bits.
-struct Wide {
+struct Uint320 {
     static constexpr int kLimbs = 5;
     std::uint64_t limb[kLimbs] = {};
     bool Bit(int i) const { return (limb[i / 64] >> (i % 64)) & 1; }
@@ -86,24 +84,24 @@ struct Wide {
         }
         return false;
     }
-    U128 ShiftedDown(int shift) const {  // bits [shift, shift + 128)
-        U128 r = 0;
+    Uint128 ShiftedDown(int shift) const {  // bits [shift, shift + 128)
+        Uint128 r = 0;
         for (int b = 0; b < 128; b += 64) {
             const int at = shift + b;
             std::uint64_t word = 0;
             const int l = at / 64, off = at % 64;
             if (l < kLimbs) word = limb[l] >> off;
             if (off && l + 1 < kLimbs) word |= limb[l + 1] << (64 - off);
-            r |= static_cast<U128>(word) << b;
+            r |= static_cast<Uint128>(word) << b;
         }
         return r;
     }
 };
 
-Scaled FromQuotient(U128 q, int rest) {
+Scaled FromQuotient(Uint128 q, int rest) {
     Scaled r;
-    r.fits = (q >> 64) == 0;
-    r.q = static_cast<std::uint64_t>(q);
+    r.fits = High64(q) == 0;
+    r.q = Low64(q);
     r.rest = rest;
     return r;
 }
@@ -113,13 +111,13 @@ bool ScaleFast(std::uint64_t m, int e, int s, Scaled& out) {
     if (s >= 0 && e < 0 && s <= kMaxWidePow10) {
         // m * 10^s / 2^-e: a product of up to 320 bits, cut by a shift.
         const int shift = -e;
-        if (shift >= 64 * Wide::kLimbs) return false;
-        Wide n;
-        U128 carry = 0;
+        if (shift >= 64 * Uint320::kLimbs) return false;
+        Uint320 n;
+        Uint128 carry = 0;
         for (int l = 0; l < 4; ++l) {
-            const U128 t = static_cast<U128>(m) * kWidePow10.v[s][l] + carry;
-            n.limb[l] = static_cast<std::uint64_t>(t);
-            carry = t >> 64;
+            const Uint128 t = static_cast<Uint128>(m) * kWidePow10.v[s][l] + carry;
+            n.limb[l] = Low64(t);
+            carry = High64(t);
         }
         n.limb[4] = static_cast<std::uint64_t>(carry);
         if (n.AnyFrom(shift + 64)) return false;
@@ -129,16 +127,16 @@ bool ScaleFast(std::uint64_t m, int e, int s, Scaled& out) {
     }
     if (s < 0 && -s <= kMaxPow10) {
         // m * 2^e / 10^-s with a whole numerator or a denominator carrying 2^-e.
-        U128 num = m, den = kPow10.v[-s];
+        Uint128 num = m, den = kPow10.v[-s];
         if (e >= 0) {
             if (e > 63) return false;
             num <<= e;
         } else {
-            if (-e > 126 || den > (~U128{0} >> (-e + 1))) return false;
+            if (-e > 126 || den > (~Uint128{0} >> (-e + 1))) return false;
             den <<= -e;
         }
-        const U128 q = num / den, r = num % den;
-        const U128 other = den - r;
+        const Uint128 q = num / den, r = num % den;
+        const Uint128 other = den - r;
         out = FromQuotient(q, r < other ? -1 : (r == other ? 0 : 1));
         return true;
     }
@@ -167,10 +165,10 @@ const cpp_int& PowerOfTenStep(int j) {
 
 // v * 10^n exactly, for a 64-bit v.
 cpp_int TimesPowerOfTen(std::uint64_t v, int n) {
-    const U128 small = static_cast<U128>(v) * kPow10.v[n % kPowerStep];  // below 2^114
-    cpp_int r = static_cast<std::uint64_t>(small >> 64);
+    const Uint128 small = static_cast<Uint128>(v) * kPow10.v[n % kPowerStep];  // below 2^114
+    cpp_int r = High64(small);
     r <<= 64;
-    r += static_cast<std::uint64_t>(small);
+    r += Low64(small);
     if (n / kPowerStep < kPowerSteps) return r * PowerOfTenStep(n / kPowerStep);
     return r * boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(n - n % kPowerStep));
 }

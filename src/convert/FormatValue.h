@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/FormatMode.h"
-#include "text/Extended.h"
+#include "number/Extended.h"
 #include "text/Separators.h"
 #include "text/Text.h"
 

@@ -2,7 +2,7 @@
 // offset B and power C expresses the base quantity q as A * q^C + B.
 #pragma once
 
-#include "text/Extended.h"
+#include "number/Extended.h"
 
 namespace quorvan {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "text/Error.h"
+#include "number/Error.h"
 
 namespace quorvan {
 

@@ -15,7 +15,7 @@
 #endif
 
 #include "data/Sha256.h"
-#include "text/Error.h"
+#include "number/Error.h"
 
 namespace quorvan {
 

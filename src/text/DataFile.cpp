@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "text/Error.h"
+#include "number/Error.h"
 
 #ifdef _WIN32
 #include <atomic>

@@ -11,6 +11,10 @@
 
 namespace quorvan {
 
+// "Cannot open file %s" and "Cannot create file %s": the path is shown exactly as built.
+[[noreturn]] void ThrowCannotOpen(const std::string& path);
+[[noreturn]] void ThrowCannotCreate(const std::string& path);
+
 // Splits bytes into lines: CR, LF and CR LF end a line (LF CR is two breaks),
 // a NUL ends the text, a final break adds no empty line. No charset conversion.
 Lines SplitLines(std::string_view bytes);

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "text/Error.h"
-#include "text/Extended.h"
+#include "number/Error.h"
+#include "number/Extended.h"
 
 namespace quorvan {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/Extended.h"
+#include "number/Extended.h"
 #include "text/Separators.h"
 
 namespace quorvan {

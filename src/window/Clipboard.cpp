@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "text/Error.h"
-#include "window/Controls.h"
+#include "number/Error.h"
+#include "system/SystemText.h"
 
 namespace quorvan {
 

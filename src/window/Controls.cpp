@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "text/Error.h"
+#include "number/Error.h"
 
 namespace quorvan {
 

@@ -35,10 +35,11 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
+    // Adding and removing items emits nothing, like selecting from code: Qt's
+    // own clear() would announce the lost selection.
     void AddItem(const Text& bytes);
     void Clear();
     Text ItemBytes(int index) const;  // raises "List index out of bounds (i)" when i is no item
-    int Count() const { return count(); }
 
     int SelectedIndex() const;
     Text SelectedBytes() const;  // the selected item's bytes; empty when nothing is selected

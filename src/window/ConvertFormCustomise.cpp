@@ -10,7 +10,7 @@
 #include "commands/Launch.h"
 #include "data/DataFolder.h"
 #include "data/UnitData.h"
-#include "text/Error.h"
+#include "number/Error.h"
 #include "window/ConvertForm.h"
 #include "window/MessageBox.h"
 

@@ -60,7 +60,7 @@ void TConvertForm::Place(QWidget* control, int left, int top, int width, int hei
     control->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
 }
 
-int TConvertForm::ListMaxHeight(const ListBox* list) { return list->Count() * list->RowHeight() + ListBox::kBorder; }
+int TConvertForm::ListMaxHeight(const ListBox* list) { return list->count() * list->RowHeight() + ListBox::kBorder; }
 
 int TConvertForm::OuterHeight() const { return height() - menuBarHeight_ + kNonClientHeight; }
 

@@ -157,7 +157,7 @@ void TConvertForm::LoadConfiguration(QObject* Sender) {
         lboDimensions->AddItem(dimensions.names[i]);
         DimensionFiles->push_back(dimensions.files[i]);
     }
-    if (lboDimensions->Count() > 0) lboDimensions->setEnabled(true);
+    if (lboDimensions->count() > 0) lboDimensions->setEnabled(true);
     const int defaultDimension = dimensions.defaultIndex;
     lboDimensions->SetMaxHeight(ListMaxHeight(lboDimensions));
     FormResize(this);
@@ -203,7 +203,7 @@ bool TConvertForm::LoadDigitList(ListBox* list, DigitListLoader load, int& defau
     for (const Text& item : entries.items) list->AddItem(item);
     defaultIndex = savedIndex = entries.defaultIndex;
     list->SetMaxHeight(ListMaxHeight(list));
-    return list->Count() > 0;
+    return list->count() > 0;
 }
 
 void TConvertForm::mnuRestartProgClick(QObject* Sender) {

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "window/Controls.h"
+#include "system/SystemText.h"
 
 namespace quorvan {
 

@@ -24,10 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-// ---------------------------------------------------------------------------
-// Command texts
-
 struct SplitRow {
+    const char* name;
     std::string line;
     Args args;
 };
@@ -39,26 +37,27 @@ class SplitCommandLineTable : public ::testing::TestWithParam<SplitRow> {};
 TEST_P(SplitCommandLineTable, SplitsAsWindowsProgramsRead) { EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().args); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, SplitCommandLineTable,
+    CommandTexts, SplitCommandLineTable,
     ::testing::Values(
-        SplitRow{"kate --new", {"kate", "--new"}},
-        SplitRow{"\"/opt/My Editor/ed\" -n", {"/opt/My Editor/ed", "-n"}},
-        SplitRow{"  gedit\t\t-s   x  ", {"gedit", "-s", "x"}},
-        SplitRow{"", {}},
-        SplitRow{"   ", {}},
+        SplitRow{"ProgramAndOption", "kate --new", {"kate", "--new"}},
+        SplitRow{"QuotedProgramWithBlanks", "\"/opt/My Editor/ed\" -n", {"/opt/My Editor/ed", "-n"}},
+        SplitRow{"TabsAndRepeatedBlanks", "  gedit\t\t-s   x  ", {"gedit", "-s", "x"}},
+        SplitRow{"Empty", "", {}},
+        SplitRow{"BlanksOnly", "   ", {}},
         // The program is a path: quotes group, backslashes stay.
-        SplitRow{"C:\\Tools\\\"my view\"\\v.exe /a", {"C:\\Tools\\my view\\v.exe", "/a"}},
-        SplitRow{"\"C:\\Tools\\\\\" x", {"C:\\Tools\\\\", "x"}},
+        SplitRow{"QuotesInsideProgramPathGroup", "C:\\Tools\\\"my view\"\\v.exe /a", {"C:\\Tools\\my view\\v.exe", "/a"}},
+        SplitRow{"BackslashesBeforeQuoteInProgramStay", "\"C:\\Tools\\\\\" x", {"C:\\Tools\\\\", "x"}},
         // Arguments follow the C runtime's rules.
-        SplitRow{"p \"a b c\" d e", {"p", "a b c", "d", "e"}},
-        SplitRow{"p \"ab\\\"c\" \"\\\\\" d", {"p", "ab\"c", "\\", "d"}},
-        SplitRow{"p a\\\\\\b d\"e f\"g h", {"p", "a\\\\\\b", "de fg", "h"}},
-        SplitRow{"p a\\\\\\\"b c d", {"p", "a\\\"b", "c", "d"}},
-        SplitRow{"p a\\\\\\\\\"b c\" d e", {"p", "a\\\\b c", "d", "e"}},
-        SplitRow{"p a\"b\"\" c d", {"p", "ab\"", "c", "d"}},
-        SplitRow{"p \"\" x", {"p", "", "x"}},
-        SplitRow{"p \"open ended", {"p", "open ended"}},
-        SplitRow{"p $(rm -rf x) `y` ;z", {"p", "$(rm", "-rf", "x)", "`y`", ";z"}}));
+        SplitRow{"QuotedArgumentWithBlanks", "p \"a b c\" d e", {"p", "a b c", "d", "e"}},
+        SplitRow{"EscapedQuoteAndBackslash", "p \"ab\\\"c\" \"\\\\\" d", {"p", "ab\"c", "\\", "d"}},
+        SplitRow{"BackslashesNotBeforeQuoteStay", "p a\\\\\\b d\"e f\"g h", {"p", "a\\\\\\b", "de fg", "h"}},
+        SplitRow{"OddBackslashesBeforeQuoteEscapeIt", "p a\\\\\\\"b c d", {"p", "a\\\"b", "c", "d"}},
+        SplitRow{"EvenBackslashesBeforeQuoteHalve", "p a\\\\\\\\\"b c\" d e", {"p", "a\\\\b c", "d", "e"}},
+        SplitRow{"DoubledQuoteInsideQuotesIsOneQuote", "p a\"b\"\" c d", {"p", "ab\"", "c", "d"}},
+        SplitRow{"EmptyQuotedArgument", "p \"\" x", {"p", "", "x"}},
+        SplitRow{"UnclosedQuoteRunsToTheEnd", "p \"open ended", {"p", "open ended"}},
+        SplitRow{"ShellSyntaxIsPlainText", "p $(rm -rf x) `y` ;z", {"p", "$(rm", "-rf", "x)", "`y`", ";z"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileProgramCommandLine, QuotesPathsWithBlanks) {
     struct Row {
@@ -95,9 +94,6 @@ TEST(LaunchFailureMessage, NamesTheProgramAndTheOptionsFile) {
               "Error 4294967295 trying to run file editor program: C:\\ed it.exe\r\n\r\n"
               "The editor program is defined in the master options file Quorvan.txt");
 }
-
-// ---------------------------------------------------------------------------
-// Environment and folders
 
 class ScopedEnv {
 public:
@@ -153,7 +149,6 @@ TEST(FolderExists, TellsFoldersFromFilesAndMissingPaths) {
     EXPECT_FALSE(FolderExists(folder));
 }
 
-// ---------------------------------------------------------------------------
 // Starting real processes. The stand-in program records its arguments.
 
 #ifdef _WIN32

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "convert/Calculate.h"
+#include "number/Error.h"
 #include "support/Localize.h"
-#include "text/Error.h"
 
 using namespace quorvan;
 using quorvan::test::Localize;

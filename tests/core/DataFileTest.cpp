@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "number/Error.h"
 #include "support/TempFolder.h"
 #include "text/DataFile.h"
-#include "text/Error.h"
 
 using namespace quorvan;
 using quorvan::test::TempFolder;

@@ -42,14 +42,30 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptCase{"tinyUnderflowsQuietly", "1E-4990", 0}),
     [](const auto& info) { return info.param.name; });
 
-class RejectedWithPoint : public testing::TestWithParam<std::string> {};
+namespace {
+struct RejectCase {
+    const char* name;
+    std::string text;
+};
+}  // namespace
+class RejectedWithPoint : public testing::TestWithParam<RejectCase> {};
 TEST_P(RejectedWithPoint, IsNoNumber) {
-    EXPECT_FALSE(IsNumber(GetParam(), kPoint)) << GetParam();
-    EXPECT_THROW(TextToNumber(GetParam(), kPoint), Error);
+    const auto& c = GetParam();
+    EXPECT_FALSE(IsNumber(c.text, kPoint)) << c.text;
+    EXPECT_THROW(TextToNumber(c.text, kPoint), Error);
 }
-INSTANTIATE_TEST_SUITE_P(Syntax, RejectedWithPoint,
-                         testing::Values("", " ", "-", "+", "E5", "1,5", "1 000", "1,000", "0x10", "1.2.3", "\t1",
-                                         "1\t", "1E5000", "1E4999", "--1", "1e-+2", "inf", "nan", "1.5.", "\xc2\xa0" "1"));
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, RejectedWithPoint,
+    testing::Values(RejectCase{"empty", ""}, RejectCase{"blank", " "}, RejectCase{"minusAlone", "-"},
+                    RejectCase{"plusAlone", "+"}, RejectCase{"exponentWithoutDigits", "E5"},
+                    RejectCase{"commaAsDecimal", "1,5"}, RejectCase{"blankInside", "1 000"},
+                    RejectCase{"thousandsSeparator", "1,000"}, RejectCase{"hexadecimal", "0x10"},
+                    RejectCase{"twoPoints", "1.2.3"}, RejectCase{"leadingTab", "\t1"}, RejectCase{"trailingTab", "1\t"},
+                    RejectCase{"overflowAt1E5000", "1E5000"}, RejectCase{"overflowAt1E4999", "1E4999"},
+                    RejectCase{"doubleSign", "--1"}, RejectCase{"twoExponentSigns", "1e-+2"},
+                    RejectCase{"infinity", "inf"}, RejectCase{"notANumber", "nan"},
+                    RejectCase{"trailingSecondPoint", "1.5."}, RejectCase{"leadingNoBreakSpace", "\xc2\xa0" "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextToNumber, ExponentLimits) {
     Extended v = 0;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/Options.h"
+#include "number/Error.h"
 #include "support/TempDataFolder.h"
-#include "text/Error.h"
 
 using namespace quorvan;
 using quorvan::test::TempDataFolder;

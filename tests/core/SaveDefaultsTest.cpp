@@ -8,16 +8,14 @@
 #include "data/Options.h"
 #include "data/SaveDefaults.h"
 #include "data/UnitData.h"
+#include "number/Error.h"
 #include "support/TempDataFolder.h"
-#include "text/Error.h"
 
 namespace quorvan {
 namespace {
 
-// ---------------------------------------------------------------------------
-// MoveDefaultMark
-
 struct MarkRow {
+    const char* label;
     std::string line;
     std::string name;
     char mark;
@@ -39,48 +37,50 @@ TEST_P(MoveDefaultMarkTable, RewritesLine) {
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, MoveDefaultMarkTable,
     ::testing::Values(
-        MarkRow{"!Length, len.txt", "Length", '!', "!Length, len.txt", false},
-        MarkRow{"!Length, len.txt", "Mass", '!', " Length, len.txt", true},
-        MarkRow{" Mass, mass.txt ; kg", "Mass", '!', "!Mass, mass.txt ; kg", true},
-        MarkRow{"Mass, mass.txt", "Mass", '!', "!Mass, mass.txt", true},
-        MarkRow{"   Mass", "Mass", '!', "  !Mass", true},
-        MarkRow{"mass, mass.txt", "Mass", '!', "mass, mass.txt", false},
-        MarkRow{"; Mass, mass.txt", "Mass", '!', "; Mass, mass.txt", false},
-        MarkRow{"!Length, len.txt", "", '!', " Length, len.txt", true},
-        MarkRow{", odd.txt", "", '!', "!, odd.txt", true}));
+        MarkRow{"MarkedNameStays", "!Length, len.txt", "Length", '!', "!Length, len.txt", false},
+        MarkRow{"OtherNameLosesTheMark", "!Length, len.txt", "Mass", '!', " Length, len.txt", true},
+        MarkRow{"BlankBeforeNameBecomesTheMark", " Mass, mass.txt ; kg", "Mass", '!', "!Mass, mass.txt ; kg", true},
+        MarkRow{"MarkInsertedBeforeUnindentedName", "Mass, mass.txt", "Mass", '!', "!Mass, mass.txt", true},
+        MarkRow{"LastBlankBeforeNameBecomesTheMark", "   Mass", "Mass", '!', "  !Mass", true},
+        MarkRow{"NameCaseCounts", "mass, mass.txt", "Mass", '!', "mass, mass.txt", false},
+        MarkRow{"CommentLineUntouched", "; Mass, mass.txt", "Mass", '!', "; Mass, mass.txt", false},
+        MarkRow{"EmptyNameUnmarksOthers", "!Length, len.txt", "", '!', " Length, len.txt", true},
+        MarkRow{"EmptyNameMarksEmptyFirstField", ", odd.txt", "", '!', "!, odd.txt", true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, MoveDefaultMarkTable,
     ::testing::Values(
         // A tab before the name is replaced by the mark; the line keeps its length.
-        MarkRow{"\tMass, mass.txt", "Mass", '!', "!Mass, mass.txt", true},
+        MarkRow{"TabBecomesTheMark", "\tMass, mass.txt", "Mass", '!', "!Mass, mass.txt", true},
         // A line whose first field is empty gets the mark first, leading blanks aside.
-        MarkRow{"   , odd.txt", "", '!', "!   , odd.txt", true},
+        MarkRow{"EmptyFirstFieldAfterBlanksMarkedFirst", "   , odd.txt", "", '!', "!   , odd.txt", true},
         // A mark inside a comment or on a comment-only line is never seen.
-        MarkRow{"Mass ; !Length", "Length", '!', "Mass ; !Length", false},
-        MarkRow{"  ; !Length", "", '!', "  ; !Length", false},
-        MarkRow{"", "", '!', "", false},
-        MarkRow{"   ", "", '!', "   ", false},
+        MarkRow{"MarkInCommentUnseen", "Mass ; !Length", "Length", '!', "Mass ; !Length", false},
+        MarkRow{"MarkOnCommentOnlyLineUnseen", "  ; !Length", "", '!', "  ; !Length", false},
+        MarkRow{"EmptyLine", "", "", '!', "", false},
+        MarkRow{"BlankLine", "   ", "", '!', "   ", false},
         // The digit list's "! 2": the blank makes it another name, so the mark
         // comes off first and goes back on directly before the number next time.
-        MarkRow{"! 2", "2", '!', "  2", true},
-        MarkRow{"  2", "2", '!', " !2", true},
-        MarkRow{" !2", "2", '!', " !2", false},
+        MarkRow{"MarkBeforeBlankComesOff", "! 2", "2", '!', "  2", true},
+        MarkRow{"MarkGoesDirectlyBeforeNumber", "  2", "2", '!', " !2", true},
+        MarkRow{"MarkedNumberStays", " !2", "2", '!', " !2", false},
         // Spellings of a number other than the list's item are other names.
-        MarkRow{"!02", "2", '!', " 02", true},
-        MarkRow{"2.0", "2", '!', "2.0", false},
+        MarkRow{"LeadingZeroIsOtherName", "!02", "2", '!', " 02", true},
+        MarkRow{"DecimalSpellingIsOtherName", "2.0", "2", '!', "2.0", false},
         // A number that contains the name further on is not the name.
-        MarkRow{"12", "2", '!', "12", false},
+        MarkRow{"NumberContainingNameIsOtherName", "12", "2", '!', "12", false},
         // Units: one mark per line; the second mark character belongs to the name.
-        MarkRow{"<>Foot, 3.28", ">Foot", '<', "<>Foot, 3.28", false},
-        MarkRow{"<>Foot, 3.28", "Foot", '<', " >Foot, 3.28", true},
-        MarkRow{">Foot, 0.3048", "Foot", '<', ">Foot, 0.3048", false},
-        MarkRow{"Foot, 0.3048", "foot", '<', "Foot, 0.3048", false},
+        MarkRow{"SecondMarkCharacterBelongsToName", "<>Foot, 3.28", ">Foot", '<', "<>Foot, 3.28", false},
+        MarkRow{"OtherNameLosesFromMarkKeepsToMark", "<>Foot, 3.28", "Foot", '<', " >Foot, 3.28", true},
+        MarkRow{"ToMarkIsNoFromMark", ">Foot, 0.3048", "Foot", '<', ">Foot, 0.3048", false},
+        MarkRow{"UnitNameCaseCounts", "Foot, 0.3048", "foot", '<', "Foot, 0.3048", false},
         // Everything after the entry stays, further fields and comment included.
-        MarkRow{"Foot, 0.3048, 0, 1 ; Foot", "Foot", '>', ">Foot, 0.3048, 0, 1 ; Foot", true},
+        MarkRow{"FurtherFieldsAndCommentKept", "Foot, 0.3048, 0, 1 ; Foot", "Foot", '>', ">Foot, 0.3048, 0, 1 ; Foot", true},
         // Bytes of any 8-bit code page compare as they are.
-        MarkRow{" M\xE8tre, 1", "M\xE8tre", '<', "<M\xE8tre, 1", true},
-        MarkRow{"<M\xE8tre, 1", "M\xC3\xA8tre", '<', " M\xE8tre, 1", true}));
+        MarkRow{"CodePageBytesCompareAsTheyAre", " M\xE8tre, 1", "M\xE8tre", '<', "<M\xE8tre, 1", true},
+        MarkRow{"NameInOtherEncodingIsOtherName", "<M\xE8tre, 1", "M\xC3\xA8tre", '<', " M\xE8tre, 1", true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MoveDefaultMark, UnitFileTwoPassesWithSameUnitOnBothSides) {
     const std::vector<std::string> read = {"<metre, 1", ">foot, 0.3048", " inch, 0.0254"};
@@ -93,10 +93,8 @@ TEST(MoveDefaultMark, UnitFileTwoPassesWithSameUnitOnBothSides) {
     EXPECT_EQ(lines, afterTo);
 }
 
-// ---------------------------------------------------------------------------
-// ReplaceOptionLine and the choice of the new option text
-
 struct OptionRow {
+    const char* name;
     std::string line;
     std::string after;
     bool changed;
@@ -122,27 +120,30 @@ TEST_P(OptionLineTable, RewritesLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, OptionLineTable,
-    ::testing::Values(OptionRow{"AutoCalc = N ; recalc while typing", "AutoCalc = Y ;recalc while typing", true},
-                      OptionRow{"AutoCalc = Y ;recalc while typing", "AutoCalc = Y ;recalc while typing", false},
-                      OptionRow{"  autocalc=y", "AutoCalc = Y", true},
-                      OptionRow{"Format = G ; A, S, F or G ; see read-me", "Format = F ;A, S, F or G", true},
-                      OptionRow{"FileViewer = Notepad", "FileViewer = Notepad", false}));
+    ::testing::Values(
+        OptionRow{"AutoCalcTurnedOnCommentKept", "AutoCalc = N ; recalc while typing", "AutoCalc = Y ;recalc while typing", true},
+        OptionRow{"AutoCalcUnchanged", "AutoCalc = Y ;recalc while typing", "AutoCalc = Y ;recalc while typing", false},
+        OptionRow{"LowerCaseKeyRewritten", "  autocalc=y", "AutoCalc = Y", true},
+        OptionRow{"FormatSecondCommentDropped", "Format = G ; A, S, F or G ; see read-me", "Format = F ;A, S, F or G", true},
+        OptionRow{"OtherKeyUntouched", "FileViewer = Notepad", "FileViewer = Notepad", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, OptionLineTable,
     ::testing::Values(
         // A longer key with the same beginning counts as the key's line.
-        OptionRow{"AutoCalcDelay = 5", "AutoCalc = Y", true},
-        OptionRow{"AUTOFOCUS = Y", "AutoFocus = N", true},
-        OptionRow{"AutoFocus = N", "AutoFocus = N", false},
+        OptionRow{"LongerKeyCounts", "AutoCalcDelay = 5", "AutoCalc = Y", true},
+        OptionRow{"UpperCaseKeyRewritten", "AUTOFOCUS = Y", "AutoFocus = N", true},
+        OptionRow{"AutoFocusUnchanged", "AutoFocus = N", "AutoFocus = N", false},
         // A trailing blank or a trailing comment-less ';' is a difference too.
-        OptionRow{"AutoCalc = Y ", "AutoCalc = Y", true},
-        OptionRow{"AutoCalc = Y ;", "AutoCalc = Y", true},
-        OptionRow{"Format=F;  fixed  ", "Format = F ;fixed", true},
+        OptionRow{"TrailingBlankIsADifference", "AutoCalc = Y ", "AutoCalc = Y", true},
+        OptionRow{"EmptyCommentIsADifference", "AutoCalc = Y ;", "AutoCalc = Y", true},
+        OptionRow{"CompactSpellingRewritten", "Format=F;  fixed  ", "Format = F ;fixed", true},
         // Comments and blank lines are left alone, keys inside comments too.
-        OptionRow{"; AutoCalc = N", "; AutoCalc = N", false},
-        OptionRow{"   ", "   ", false},
-        OptionRow{"FileEditor = kate ; AutoCalc", "FileEditor = kate ; AutoCalc", false}));
+        OptionRow{"KeyInCommentLineUntouched", "; AutoCalc = N", "; AutoCalc = N", false},
+        OptionRow{"BlankLineUntouched", "   ", "   ", false},
+        OptionRow{"KeyInCommentUntouched", "FileEditor = kate ; AutoCalc", "FileEditor = kate ; AutoCalc", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionLineFor, FormatFollowsCheckedRadioButton) {
     SaveChoices c;
@@ -155,9 +156,6 @@ TEST(OptionLineFor, FormatFollowsCheckedRadioButton) {
         EXPECT_EQ(OptionLineFor("format = x", c), text);
     }
 }
-
-// ---------------------------------------------------------------------------
-// SaveDefaults over a temporary data folder
 
 const char* kOptions =
     "; Quorvan master options\r\n"

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "text/Extended.h"
+#include "number/Extended.h"
 
 using namespace quorvan;
 

@@ -12,8 +12,8 @@
 #include "data/Options.h"
 #include "data/UnitData.h"
 #include "Sizes.h"
+#include "number/Error.h"
 #include "support/TempDataFolder.h"
-#include "text/Error.h"
 
 namespace quorvan::test {
 namespace {

@@ -29,8 +29,8 @@ TEST_F(BigWindow, HundredMegabyteUnitFile) {
     WriteData(set_);
     TConvertForm& f = MakeShown();
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
-    ASSERT_EQ(f.lboUnitsFrom->Count(), units);
-    ASSERT_EQ(f.lboUnitsTo->Count(), units);
+    ASSERT_EQ(f.lboUnitsFrom->count(), units);
+    ASSERT_EQ(f.lboUnitsTo->count(), units);
     EXPECT_EQ(Text(f.edtNumberTo), "1000");
     // The last unit of the list converts like the first.
     f.lboUnitsTo->scrollToBottom();
@@ -44,9 +44,9 @@ TEST_F(BigWindow, HundredMegabyteUnitFile) {
     EXPECT_EQ(Text(f.edtNumberTo), line);
     // Another dimension and back: the big file is read again.
     ClickItem(f.lboDimensions, 1);
-    EXPECT_EQ(f.lboUnitsFrom->Count(), 3);
+    EXPECT_EQ(f.lboUnitsFrom->count(), 3);
     ClickItem(f.lboDimensions, 0);
-    EXPECT_EQ(f.lboUnitsFrom->Count(), units);
+    EXPECT_EQ(f.lboUnitsFrom->count(), units);
 }
 
 TEST_F(BigWindow, HundredThousandDimensions) {
@@ -60,7 +60,7 @@ TEST_F(BigWindow, HundredThousandDimensions) {
     WriteData(set_);
     TConvertForm& f = MakeShown();
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
-    ASSERT_EQ(f.lboDimensions->Count(), static_cast<int>(kDimensionCount));
+    ASSERT_EQ(f.lboDimensions->count(), static_cast<int>(kDimensionCount));
     EXPECT_EQ(f.lboDimensions->SelectedIndex(), static_cast<int>(kDimensionCount) - 1);
     EXPECT_EQ(Text(f.edtNumberTo), "1000");
     f.lboDimensions->scrollToTop();
@@ -83,7 +83,7 @@ TEST_F(BigWindow, TenMegabyteLinesAndTenThousandCharacterNames) {
     WriteData(set_);
     TConvertForm& f = MakeShown();
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
-    ASSERT_EQ(f.lboUnitsFrom->Count(), 4);
+    ASSERT_EQ(f.lboUnitsFrom->count(), 4);
     EXPECT_EQ(f.lboUnitsFrom->ItemBytes(1), longName);
     EXPECT_EQ(f.lboUnitsTo->SelectedIndex(), 3);
     ClickItem(f.lboUnitsTo, 1);
@@ -93,13 +93,13 @@ TEST_F(BigWindow, TenMegabyteLinesAndTenThousandCharacterNames) {
     ClickItem(f.lboUnitsFrom, 1);
     EXPECT_EQ(Text(f.edtNumberTo), "39370");
     // The dimension with the long name has no unit file the system can open.
-    ASSERT_EQ(f.lboDimensions->Count(), 3);
+    ASSERT_EQ(f.lboDimensions->count(), 3);
     ClickItem(f.lboDimensions, 1);
     EXPECT_FALSE(boxes_.empty());
     boxes_.clear();
     ClickItem(f.lboDimensions, 2);
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
-    EXPECT_EQ(f.lboUnitsFrom->Count(), 3);
+    EXPECT_EQ(f.lboUnitsFrom->count(), 3);
 }
 
 TEST_F(BigWindow, AUnitNameOfMegabytesIsKeptWholeButShownCut) {
@@ -108,7 +108,7 @@ TEST_F(BigWindow, AUnitNameOfMegabytesIsKeptWholeButShownCut) {
     WriteData(set_);
     TConvertForm& f = MakeShown();
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
-    ASSERT_EQ(f.lboUnitsTo->Count(), 2);
+    ASSERT_EQ(f.lboUnitsTo->count(), 2);
     EXPECT_EQ(f.lboUnitsTo->ItemBytes(1), hugeName);
     EXPECT_LE(f.lboUnitsTo->item(1)->text().size(), 4096);
     EXPECT_EQ(f.lblTo->CaptionBytes(), hugeName);
@@ -136,14 +136,14 @@ TEST_F(BigWindow, RandomBytesInEveryFile) {
         boxes_.clear();
         TConvertForm& f = MakeShown();
         // Whatever the readers made of it, the window answers the user.
-        EXPECT_GE(f.lboDimensions->Count(), 1);
+        EXPECT_GE(f.lboDimensions->count(), 1);
         if (f.edtNumberFrom->isEnabled()) {
             ClearInput();
             Type("1");
             EXPECT_EQ(Text(f.edtNumberFrom), "1") << ErrorMessages();
         }
         const std::string input = Text(f.edtNumberFrom);
-        if (f.lboDimensions->Count() > 1) ClickItem(f.lboDimensions, 1);
+        if (f.lboDimensions->count() > 1) ClickItem(f.lboDimensions, 1);
         f.mnuRestartProg->trigger();
         EXPECT_EQ(Text(f.edtNumberFrom), input);
         form_.reset();

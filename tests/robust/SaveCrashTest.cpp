@@ -22,9 +22,9 @@
 
 #include "data/SaveDefaults.h"
 #include "data/UnitData.h"
+#include "number/Error.h"
 #include "support/TempDataFolder.h"
 #include "text/DataFile.h"
-#include "text/Error.h"
 
 namespace quorvan::test {
 namespace {

@@ -83,7 +83,7 @@ std::string FormTest::Caption(const QGroupBox* group) const { return group->titl
 
 std::vector<std::string> FormTest::Items(const ListBox* list) const {
     std::vector<std::string> items;
-    for (int i = 0; i < list->Count(); ++i) items.push_back(list->ItemBytes(i));
+    for (int i = 0; i < list->count(); ++i) items.push_back(list->ItemBytes(i));
     return items;
 }
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "number/Error.h"
 #include "support/FormFixture.h"
-#include "text/Error.h"
 
 namespace quorvan::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QTest>
 
+#include "number/Error.h"
 #include "support/FormFixture.h"
-#include "text/Error.h"
 
 namespace quorvan::test {
 namespace {
@@ -193,8 +193,8 @@ TEST_F(Flow, SeparatorDimensionEmptiesTheUnits) {
     TConvertForm& f = MakeShown();
     ClearInput();
     ClickItem(f.lboDimensions, 2);  // "---- more ----"
-    EXPECT_EQ(f.lboUnitsFrom->Count(), 0);
-    EXPECT_EQ(f.lboUnitsTo->Count(), 0);
+    EXPECT_EQ(f.lboUnitsFrom->count(), 0);
+    EXPECT_EQ(f.lboUnitsTo->count(), 0);
     EXPECT_EQ(f.lblFrom->CaptionBytes(), "");
     EXPECT_EQ(f.lblTo->CaptionBytes(), "");
     EXPECT_EQ(Text(f.edtNumberFrom), "1");

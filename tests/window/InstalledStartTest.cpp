@@ -133,7 +133,7 @@ TEST_F(InstalledStart, NoShippedCopyAndNoUserFolderIsAMissingDataFolder) {
     EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + (prefix_.path() / "bin").string() + "/QuorvanData/Quorvan.txt.");
     EXPECT_EQ(boxes_[0].title, "Quorvan");
     // As the failure of the options file leaves it.
-    EXPECT_EQ(f.lboDimensions->Count(), 0);
+    EXPECT_EQ(f.lboDimensions->count(), 0);
     EXPECT_FALSE(f.edtNumberFrom->isEnabled());
     EXPECT_TRUE(f.radAuto->isChecked());
     EXPECT_TRUE(f.radAuto->isEnabled());
@@ -154,7 +154,7 @@ TEST_F(InstalledStart, AUserFolderThatCannotBeMadeIsAMissingDataFolder) {
     TConvertForm& f = MakeInstalled();
     ASSERT_EQ(boxes_.size(), 1u) << ErrorMessages();
     EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + User() + "/Quorvan.txt.");
-    EXPECT_EQ(f.lboDimensions->Count(), 0);
+    EXPECT_EQ(f.lboDimensions->count(), 0);
     EXPECT_EQ(prefix_.Read("home/quorvan"), "a file where the folder should be");
 }
 

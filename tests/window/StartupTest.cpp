@@ -96,7 +96,7 @@ TEST_P(MissingFile, LeavesItsStateAndAUsableWindow) {
     EXPECT_TRUE(f.radAuto->isEnabled());
     EXPECT_FALSE(f.lboUnitsFrom->isEnabled());
     EXPECT_FALSE(f.lboUnitsTo->isEnabled());
-    EXPECT_EQ(f.lboUnitsFrom->Count(), 0);
+    EXPECT_EQ(f.lboUnitsFrom->count(), 0);
     EXPECT_EQ(f.lboUnitsFrom->MaxHeight(), ListBox::kBorder);
     EXPECT_FALSE(f.edtNumberFrom->isEnabled());
     EXPECT_FALSE(f.edtNumberTo->isEnabled());
@@ -116,7 +116,7 @@ TEST_P(MissingFile, LeavesItsStateAndAUsableWindow) {
 const MissingFileRow kMissingFiles[] = {
     {"Quorvan.txt", "Options",
      [](const TConvertForm& f) {
-         EXPECT_EQ(f.lboDimensions->Count(), 0);
+         EXPECT_EQ(f.lboDimensions->count(), 0);
          EXPECT_FALSE(f.radFixed->isEnabled());
          EXPECT_FALSE(f.radExponent->isEnabled());
          EXPECT_TRUE(f.AutoCalc);
@@ -128,7 +128,7 @@ const MissingFileRow kMissingFiles[] = {
      }},
     {"Dimens.txt", "Dimensions",
      [](const TConvertForm& f) {
-         EXPECT_EQ(f.lboDimensions->Count(), 0);
+         EXPECT_EQ(f.lboDimensions->count(), 0);
          EXPECT_FALSE(f.lboDimensions->isEnabled());
          EXPECT_TRUE(f.mnuAutoCalc->isChecked());
          EXPECT_EQ(f.StartFormat, 1);
@@ -137,10 +137,10 @@ const MissingFileRow kMissingFiles[] = {
      }},
     {"DecDigit.txt", "Decimals",
      [](const TConvertForm& f) {
-         EXPECT_EQ(f.lboDimensions->Count(), 5);
+         EXPECT_EQ(f.lboDimensions->count(), 5);
          EXPECT_TRUE(f.lboDimensions->isEnabled());
          EXPECT_EQ(f.lboDimensions->SelectedIndex(), -1);
-         EXPECT_EQ(f.lboDecDigits->Count(), 0);
+         EXPECT_EQ(f.lboDecDigits->count(), 0);
          EXPECT_FALSE(f.radFixed->isEnabled());
          EXPECT_FALSE(f.radExponent->isEnabled());
          EXPECT_EQ(f.DefaultDecimalsIndex, -1);
@@ -148,16 +148,16 @@ const MissingFileRow kMissingFiles[] = {
     {"TotDigit.txt", "Digits",
      [](const TConvertForm& f) {
          EXPECT_EQ(f.lboDimensions->SelectedIndex(), -1);
-         EXPECT_EQ(f.lboDecDigits->Count(), 5);
+         EXPECT_EQ(f.lboDecDigits->count(), 5);
          EXPECT_TRUE(f.radFixed->isEnabled());
          EXPECT_TRUE(f.radNumber->isEnabled());
          EXPECT_FALSE(f.radExponent->isEnabled());
-         EXPECT_EQ(f.lboTotDigits->Count(), 0);
+         EXPECT_EQ(f.lboTotDigits->count(), 0);
      }},
     {"UnitData/Length.txt", "UnitFile",
      [](const TConvertForm& f) {
          EXPECT_EQ(f.lboDimensions->SelectedIndex(), 0);
-         EXPECT_EQ(f.lboTotDigits->Count(), 3);
+         EXPECT_EQ(f.lboTotDigits->count(), 3);
          EXPECT_TRUE(f.radExponent->isEnabled());
          EXPECT_EQ(f.edtNumberFrom->text(), "1");
          EXPECT_EQ(f.mnuEditUnitsList->text(), "&Units: Length");
@@ -176,7 +176,7 @@ TEST_F(Start, AMissingUnitFileOfAnotherDimensionEndsOnlyThatChoice) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].parent, &f);
     EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + f.UnitDataPath + "NoSuchFile.txt.");
-    EXPECT_EQ(f.lboUnitsFrom->Count(), 0);
+    EXPECT_EQ(f.lboUnitsFrom->count(), 0);
     EXPECT_EQ(Text(f.edtNumberFrom), "1");
     EXPECT_EQ(Text(f.edtNumberTo), "");
     EXPECT_TRUE(f.lboUnitsFrom->isEnabled());  // keeps its enabled state
@@ -232,7 +232,7 @@ TEST_F(Start, SeparatorAsDefaultDimensionShowsOneInADisabledBox) {
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
     EXPECT_EQ(Text(f.edtNumberFrom), "1");
     EXPECT_FALSE(f.edtNumberFrom->isEnabled());
-    EXPECT_EQ(f.lboUnitsFrom->Count(), 0);
+    EXPECT_EQ(f.lboUnitsFrom->count(), 0);
     EXPECT_EQ(f.mnuEditUnitsList->text(), "&Units");
 }
 

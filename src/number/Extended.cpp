@@ -1,9 +1,9 @@
-#include "text/Extended.h"
+#include "number/Extended.h"
 
 #include <bit>
 #include <cmath>
 
-#include "text/Wide.h"
+#include "number/Wide.h"
 
 namespace quorvan {
 

@@ -13,7 +13,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "text/Wide.h"
+#include "number/Wide.h"
 
 namespace quorvan {
 

@@ -1,4 +1,4 @@
-#include "text/SoftExtended.h"
+#include "number/SoftExtended.h"
 
 #include <cfloat>
 #include <cmath>

@@ -15,8 +15,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "text/Error.h"
-#include "text/SoftExtended.h"
+#include "number/Error.h"
+#include "number/SoftExtended.h"
 
 namespace quorvan {
 
