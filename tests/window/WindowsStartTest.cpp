@@ -46,7 +46,7 @@ TEST_F(WindowsStart, WithoutADataFolderBesideItTheLoadReportsItMissingAndCopiesN
     TConvertForm& f = MakeFromProgram(program);
     EXPECT_EQ(f.DataFolder, program + "\\..\\QuorvanData");
     EXPECT_FALSE(boxes_.empty()) << "the missing data folder was not reported";
-    EXPECT_EQ(f.lboDimensions->Count(), 0);
+    EXPECT_EQ(f.lboDimensions->count(), 0);
     EXPECT_FALSE(fs::exists(prefix.path() / "bin" / "QuorvanData"));
 }
 
