@@ -29,9 +29,9 @@ struct DataSet {
     std::string digits = "2\n!4\n18\n";
 };
 
-// A text as the system's data files hold it, given in UTF-8: the same bytes on
-// Linux, the ANSI code page's on Windows (what Notepad saves there), which is
-// what the window reads data texts in.
+// A text as the system's data files hold it, given in UTF-8: the bytes of the
+// code page the window reads data texts in (UTF-8 on Linux, and on Windows
+// too where the programs' manifest is honoured).
 std::string SystemBytes(const char* utf8);
 
 class FormTest : public ::testing::Test {

@@ -1,7 +1,8 @@
 // The regional separators and the system encoding as the Windows API reports
 // them, for the locale this run was started under (Wine takes it from
 // LC_ALL): the bytes are the ones Qt's QLocale::system() and toLocal8Bit give
-// on Windows, in the ANSI code page.
+// on Windows, in the process's code page (UTF-8 with our programs' manifest,
+// else the locale's ANSI code page).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@ struct Expected {
     std::vector<std::pair<int, int>> leadRanges;  // inclusive, double-byte pages only
 };
 
+#ifdef QUORVAN_SYSTEM_CODE_PAGE
 const std::vector<Expected> kLocales = {
     {"C.UTF-8", ".", ",", TextEncoding::Kind::SingleByte, {}},
     {"de_DE.UTF-8", ",", ".", TextEncoding::Kind::SingleByte, {}},
@@ -28,6 +30,15 @@ const std::vector<Expected> kLocales = {
     // Code page 932 (Shift JIS).
     {"ja_JP.UTF-8", ".", ",", TextEncoding::Kind::DoubleByte, {{0x81, 0x9F}, {0xE0, 0xFC}}},
 };
+#else
+// Our programs' manifest makes UTF-8 their code page in every locale.
+const std::vector<Expected> kLocales = {
+    {"C.UTF-8", ".", ",", TextEncoding::Kind::Utf8, {}},
+    {"de_DE.UTF-8", ",", ".", TextEncoding::Kind::Utf8, {}},
+    {"fr_FR.UTF-8", ",", "\xC2\xA0", TextEncoding::Kind::Utf8, {}},
+    {"ja_JP.UTF-8", ".", ",", TextEncoding::Kind::Utf8, {}},
+};
+#endif
 
 const Expected* ExpectedForThisRun() {
     const char* lcAll = std::getenv("LC_ALL");

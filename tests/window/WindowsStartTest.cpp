@@ -1,6 +1,7 @@
 // The window's start on Windows: the portable folder's data folder beside the
 // program, used where it lies and never copied for the user, the program's
-// own path in Windows' separators, and the named mutex outside tools look for.
+// own path in Windows' separators, the named mutex outside tools look for,
+// and UTF-8 data texts read as UTF-8.
 #include <QCoreApplication>
 #include <QDir>
 #include <filesystem>
@@ -58,6 +59,18 @@ TEST_F(WindowsStart, TheProgramsOwnPathTakesWindowsSeparators) {
     ASSERT_NE(program.find('\\'), std::string::npos);
     EXPECT_EQ(form_->DataFolder, program + "\\..\\QuorvanData");
     EXPECT_EQ(form_->DataFolder.find('/'), std::string::npos) << form_->DataFolder;
+}
+
+TEST_F(WindowsStart, UnitNamesInUtf8ShowDecodedAsTheShippedFolderSpellsThem) {
+    // The shipped data folder is UTF-8; the manifest makes that the program's
+    // code page, whatever the system's is.
+    EXPECT_EQ(GetACP(), 65001u);
+    set_.length = "<Metre, 1\n>\xC3\x85ngstr\xC3\xB6m (\xC3\x85), 1E10\nDegree \xC2\xB0, 1\n";
+    WriteData(set_);
+    TConvertForm& f = Make();
+    EXPECT_EQ(f.lboUnitsTo->item(1)->text(), QString::fromUtf8("\xC3\x85ngstr\xC3\xB6m (\xC3\x85)"));
+    EXPECT_EQ(f.lboUnitsTo->item(2)->text(), QString::fromUtf8("Degree \xC2\xB0"));
+    EXPECT_EQ(f.lboUnitsTo->ItemBytes(1), "\xC3\x85ngstr\xC3\xB6m (\xC3\x85)");
 }
 
 TEST_F(WindowsStart, TheNamedMutexExistsWhileTheWindowRuns) {

@@ -4,7 +4,8 @@
 # the conversion with Ctrl+F5 ("From: value => To: result"), reads it back from
 # the X clipboard (Wine hands the Windows clipboard to X), checks the result
 # against quorvan-cli.exe of the same folder, takes a screenshot for the log,
-# opens the read-me in Notepad from the Help menu and closes both with Alt+F4.
+# opens the read-me in Notepad from the Help menu, closes Notepad and then
+# the window with Alt+F4.
 # The Wine environment and DISPLAY come from the caller; with XVFB_FBDIR (the
 # -fbdir folder of an Xvfb) the screenshot is read from the server's screen
 # file.
@@ -80,15 +81,22 @@ fi
 screenshot
 
 # Help > Read Me starts the viewer, Notepad by default on Windows, on the
-# data folder's ReadMe.txt. Unchanged, it closes without a question. The
-# window gets the keys back only once Notepad is gone: until then Wine may
-# hand the focus back to Notepad whenever Notepad's start gets that far.
+# data folder's ReadMe.txt. Keys sent to Notepad may arrive before it reads
+# them, so it is closed the way Windows closes a program from outside: WM_CLOSE
+# (taskkill without /F; unchanged, it ends without a question). The window
+# gets the keys back only once Notepad's process is gone: until then Wine may
+# hand the focus back to Notepad. Wine gives each window the Unix process id
+# of its program.
 xdotool key alt+h r
 viewer="$(timeout "$bound" xdotool search --sync --onlyvisible --name '^ReadMe.txt - Notepad$' | head -n 1)" ||
   fail "Help > Read Me showed no Notepad with ReadMe.txt"
-timeout "$bound" xdotool windowfocus --sync "$viewer" key alt+F4 || fail "Notepad takes no focus"
-while xdotool search --onlyvisible --name '^ReadMe.txt - Notepad$' >/dev/null; do
+viewer_pid="$(xdotool getwindowpid "$viewer")" || fail "Notepad's window names no process"
+"$wine" taskkill /im notepad.exe >/dev/null 2>&1 || fail "taskkill could not close Notepad"
+tries=0
+while kill -0 "$viewer_pid" 2>/dev/null; do
   kill -0 "$window_pid" 2>/dev/null || fail "the program ended while Notepad was open"
+  tries=$((tries + 1))
+  [ "$tries" -lt $((bound * 5)) ] || fail "Notepad did not end after WM_CLOSE"
   sleep 0.2
 done
 timeout "$bound" xdotool windowfocus --sync "$window" || fail "the window takes the focus no more"
