@@ -30,9 +30,9 @@ print_summary() {
 trap print_summary EXIT
 
 echo "== Release build and tests"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/test -j"$jobs"
-(cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --output-log ctest-release.log)
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$jobs"
+ctest --preset test -j"$jobs" --output-log "$release_log"
 
 echo "== Install layout, desktop integration and the Debian package"
 sh scripts/test-install.sh build/test
@@ -40,14 +40,9 @@ sh scripts/test-install.sh build/test
 # The sanitized build also computes with the software extended type, so the
 # whole suite runs on both number types without a third build.
 echo "== Sanitized build and tests (software extended type)"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON \
-  -DQUORVAN_SOFT_EXTENDED=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null
-cmake --build build/sanitize -j"$jobs"
-(cd build/sanitize && QT_QPA_PLATFORM=offscreen \
-   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-   LSAN_OPTIONS="suppressions=$(pwd)/../../tests/lsan-system.supp" \
-   ctest --output-on-failure -j"$jobs")
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
 
 # The Windows stage shares no build with the fuzzing: it runs beside it, with
 # its output kept until the fuzzing is done so the two do not interleave.
@@ -61,9 +56,8 @@ windows_pid=$!
 echo "== Fuzzing, a short pass of every target"
 fuzz_status=0
 {
-  cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVAN_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVAN_BUILD_BENCH=OFF >/dev/null &&
-    cmake --build build/fuzz -j"$jobs" --target fuzz_all &&
+  cmake --preset fuzz >/dev/null &&
+    cmake --build --preset fuzz -j"$jobs" &&
     sh fuzz/run.sh build/fuzz "${QUORVAN_FUZZ_SECONDS:-10}"
 } || fuzz_status=$?
 

@@ -20,9 +20,10 @@ qt="$(sh scripts/build-qt-windows.sh)"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   launcher=""
   command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+  # The windows preset in another folder if asked, without the tests: the
+  # zip needs only the two programs.
   # shellcheck disable=SC2086
-  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DQUORVAN_SOFT_EXTENDED=ON -DBUILD_TESTING=OFF -DQUORVAN_WINDOWS_QT="$qt" $launcher >/dev/null
+  QUORVAN_WINDOWS_QT="$qt" cmake --preset windows -B "$build" -DBUILD_TESTING=OFF $launcher >/dev/null
 elif ! grep -qx "QUORVAN_WINDOWS_QT:PATH=$qt" "$build/CMakeCache.txt"; then
   cmake -S . -B "$build" -DQUORVAN_WINDOWS_QT="$qt" >/dev/null
 fi
