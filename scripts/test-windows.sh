@@ -9,6 +9,9 @@
 #
 #   sh scripts/test-windows.sh [LINUX_BUILD]
 # LINUX_BUILD (default build/test) holds the Linux quorvan-cli to compare with.
+# QUORVAN_JOBS, when set, is the number of parallel jobs for the builds and
+# the tests (default: one a core); the test command halves it when this stage
+# runs beside the fuzzing.
 set -eu
 cd "$(dirname "$0")/.."
 # The whole stage runs on a virtual display of its own: Wine starts on it, so
@@ -19,7 +22,8 @@ fi
 root="$(pwd)"
 build="build/windows" # the windows preset's folder
 linux_build="${1:-build/test}"
-jobs="$(nproc)"
+jobs="${QUORVAN_JOBS:-$(nproc)}"
+export QUORVAN_JOBS="$jobs"
 
 now() { date +%s; }
 step_start=$(now)

@@ -46,18 +46,22 @@ ctest --preset sanitize -j"$jobs"
 
 # The Windows stage shares no build with the fuzzing: it runs beside it, with
 # its output kept until the fuzzing is done so the two do not interleave.
+# Each gets half the jobs (at least one), so that the two together ask for
+# the machine's cores and not twice as many.
+side_jobs=$((jobs / 2))
+[ "$side_jobs" -ge 1 ] || side_jobs=1
 echo "== Windows build and tests under Wine (beside the fuzzing; output below)"
 windows_log="build/windows-stage.log"
 mkdir -p build
 windows_start=$(date +%s)
-sh scripts/test-windows.sh build/test >"$windows_log" 2>&1 &
+QUORVAN_JOBS="$side_jobs" sh scripts/test-windows.sh build/test >"$windows_log" 2>&1 &
 windows_pid=$!
 
 echo "== Fuzzing, a short pass of every target"
 fuzz_status=0
 {
   cmake --preset fuzz >/dev/null &&
-    cmake --build --preset fuzz -j"$jobs" &&
+    cmake --build --preset fuzz -j"$side_jobs" &&
     sh fuzz/run.sh build/fuzz "${QUORVAN_FUZZ_SECONDS:-10}"
 } || fuzz_status=$?
 

@@ -12,6 +12,7 @@
 # Prints the zip's path.
 #
 #   sh scripts/windows-zip.sh [BUILD]
+# QUORVAN_JOBS, when set, is the number of parallel build jobs (default: one a core).
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build/windows}"
@@ -27,7 +28,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 elif ! grep -qx "QUORVAN_WINDOWS_QT:PATH=$qt" "$build/CMakeCache.txt"; then
   cmake -S . -B "$build" -DQUORVAN_WINDOWS_QT="$qt" >/dev/null
 fi
-cmake --build "$build" --target quorvan quorvan-cli -j"$(nproc)" >/dev/null
+cmake --build "$build" --target quorvan quorvan-cli -j"${QUORVAN_JOBS:-$(nproc)}" >/dev/null
 
 version="$(sed -n 's/^project(Quorvan VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 zip_name="quorvan-$version-win64.zip"
