@@ -1,11 +1,10 @@
 #!/bin/sh
 # Sets up, builds everything and runs every test: the whole suite in Release,
-# the install and the .deb made from that Release build (scripts/test-install.sh),
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# with the software extended type,
-# then a short run of every fuzz target (findings are kept in
-# build/fuzz/fuzz-findings) and, beside it, the Windows build (everything but
-# the window, with mingw-w64) and its tests under Wine
+# with the install and the .deb made from that build (scripts/test-install.sh,
+# a ctest test a stage), the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer with the software extended type, then a short
+# run of every fuzz target (findings are kept in build/fuzz/fuzz-findings)
+# and, beside it, the Windows build and its tests under Wine
 # (scripts/test-windows.sh). Benchmarks are built, not run.
 # Stops at the first stage that fails, with a non-zero status.
 set -eu
@@ -33,9 +32,6 @@ echo "== Release build and tests"
 cmake --preset test >/dev/null
 cmake --build --preset test -j"$jobs"
 ctest --preset test -j"$jobs" --output-log "$release_log"
-
-echo "== Install layout, desktop integration and the Debian package"
-sh scripts/test-install.sh build/test
 
 # The sanitized build also computes with the software extended type, so the
 # whole suite runs on both number types without a third build.
