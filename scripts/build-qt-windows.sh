@@ -9,7 +9,8 @@
 #   sh scripts/build-qt-windows.sh [WORK]
 # WORK (default build/qt-windows) takes the apt set-up, the unpacked source
 # and the build folder (about 2 GB, removed after a build that succeeded
-# unless QUORVAN_KEEP_QT_BUILD=1).
+# unless QUORVAN_KEEP_QT_BUILD=1). QUORVAN_JOBS, when set, is the number of
+# parallel build jobs (default: one a core).
 #
 # The result is kept in ~/.cache/quorvan/ (XDG_CACHE_HOME is honoured), in a
 # folder named by the source package's version and a digest of everything
@@ -187,7 +188,7 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH="$host_prefix" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
   $launcher $options >>"$log" 2>&1 || fail "Qt's configure failed"
-cmake --build "$build_dir" -j"$(nproc)" >>"$log" 2>&1 || fail "Qt's build failed"
+cmake --build "$build_dir" -j"${QUORVAN_JOBS:-$(nproc)}" >>"$log" 2>&1 || fail "Qt's build failed"
 cmake --install "$build_dir" >>"$log" 2>&1 || fail "Qt's install failed"
 {
   echo "qt6-base $version from Debian's archive (apt-get source qt6-base=$version)"

@@ -9,6 +9,9 @@
 #
 #   sh scripts/test-windows.sh [LINUX_BUILD]
 # LINUX_BUILD (default build/test) holds the Linux quorvan-cli to compare with.
+# QUORVAN_JOBS, when set, is the number of parallel jobs for the builds and
+# the tests (default: one a core); the test command halves it when this stage
+# runs beside the fuzzing.
 set -eu
 cd "$(dirname "$0")/.."
 # The whole stage runs on a virtual display of its own: Wine starts on it, so
@@ -17,9 +20,10 @@ if [ -z "${QUORVAN_WINDOWS_STAGE_DISPLAY:-}" ]; then
   QUORVAN_WINDOWS_STAGE_DISPLAY=1 exec sh tests/support/with-xvfb.sh sh scripts/test-windows.sh "$@"
 fi
 root="$(pwd)"
-build="build/windows"
+build="build/windows" # the windows preset's folder
 linux_build="${1:-build/test}"
-jobs="$(nproc)"
+jobs="${QUORVAN_JOBS:-$(nproc)}"
+export QUORVAN_JOBS="$jobs"
 
 now() { date +%s; }
 step_start=$(now)
@@ -33,12 +37,12 @@ step_done "Qt for Windows"
 
 launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
-# The software extended type: mingw's long double is the 80-bit format, so
-# this build is where it meets the hardware type's results.
+# The windows preset (build/windows) computes with the software extended
+# type: mingw's long double is the 80-bit format, so this build is where it
+# meets the hardware type's results.
 # shellcheck disable=SC2086
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DQUORVAN_SOFT_EXTENDED=ON -DQUORVAN_WINDOWS_QT="$qt" $launcher >/dev/null
-cmake --build "$build" -j"$jobs" >/dev/null
+QUORVAN_WINDOWS_QT="$qt" cmake --preset windows $launcher >/dev/null
+cmake --build --preset windows -j"$jobs" >/dev/null
 step_done "cross build"
 
 # Debian's wine64 puts its programs in /usr/lib/wine; another package may add
@@ -68,7 +72,7 @@ mkdir -p "$WINEPREFIX"
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 step_done "Wine start"
 
-(cd "$build" && ctest --output-on-failure -j"$jobs")
+ctest --preset windows -j"$jobs"
 step_done "tests under Wine"
 
 python3 tests/windows/compare_cli.py "$linux_build/bin/quorvan-cli" "$build/bin/quorvan-cli.exe" \

@@ -1,11 +1,10 @@
 #!/bin/sh
 # Sets up, builds everything and runs every test: the whole suite in Release,
-# the install and the .deb made from that Release build (scripts/test-install.sh),
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# with the software extended type,
-# then a short run of every fuzz target (findings are kept in
-# build/fuzz/fuzz-findings) and, beside it, the Windows build (everything but
-# the window, with mingw-w64) and its tests under Wine
+# with the install and the .deb made from that build (scripts/test-install.sh,
+# a ctest test a stage), the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer with the software extended type, then a short
+# run of every fuzz target (findings are kept in build/fuzz/fuzz-findings)
+# and, beside it, the Windows build and its tests under Wine
 # (scripts/test-windows.sh). Benchmarks are built, not run.
 # Stops at the first stage that fails, with a non-zero status.
 set -eu
@@ -30,40 +29,35 @@ print_summary() {
 trap print_summary EXIT
 
 echo "== Release build and tests"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/test -j"$jobs"
-(cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --output-log ctest-release.log)
-
-echo "== Install layout, desktop integration and the Debian package"
-sh scripts/test-install.sh build/test
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$jobs"
+ctest --preset test -j"$jobs" --output-log "$release_log"
 
 # The sanitized build also computes with the software extended type, so the
 # whole suite runs on both number types without a third build.
 echo "== Sanitized build and tests (software extended type)"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DQUORVAN_SANITIZE=ON \
-  -DQUORVAN_SOFT_EXTENDED=ON -DQUORVAN_BUILD_BENCH=OFF >/dev/null
-cmake --build build/sanitize -j"$jobs"
-(cd build/sanitize && QT_QPA_PLATFORM=offscreen \
-   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-   LSAN_OPTIONS="suppressions=$(pwd)/../../tests/lsan-system.supp" \
-   ctest --output-on-failure -j"$jobs")
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
 
 # The Windows stage shares no build with the fuzzing: it runs beside it, with
 # its output kept until the fuzzing is done so the two do not interleave.
+# Each gets half the jobs (at least one), so that the two together ask for
+# the machine's cores and not twice as many.
+side_jobs=$((jobs / 2))
+[ "$side_jobs" -ge 1 ] || side_jobs=1
 echo "== Windows build and tests under Wine (beside the fuzzing; output below)"
 windows_log="build/windows-stage.log"
 mkdir -p build
 windows_start=$(date +%s)
-sh scripts/test-windows.sh build/test >"$windows_log" 2>&1 &
+QUORVAN_JOBS="$side_jobs" sh scripts/test-windows.sh build/test >"$windows_log" 2>&1 &
 windows_pid=$!
 
 echo "== Fuzzing, a short pass of every target"
 fuzz_status=0
 {
-  cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVAN_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVAN_BUILD_BENCH=OFF >/dev/null &&
-    cmake --build build/fuzz -j"$jobs" --target fuzz_all &&
+  cmake --preset fuzz >/dev/null &&
+    cmake --build --preset fuzz -j"$side_jobs" &&
     sh fuzz/run.sh build/fuzz "${QUORVAN_FUZZ_SECONDS:-10}"
 } || fuzz_status=$?
 

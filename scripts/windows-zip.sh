@@ -12,6 +12,7 @@
 # Prints the zip's path.
 #
 #   sh scripts/windows-zip.sh [BUILD]
+# QUORVAN_JOBS, when set, is the number of parallel build jobs (default: one a core).
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build/windows}"
@@ -20,13 +21,14 @@ qt="$(sh scripts/build-qt-windows.sh)"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   launcher=""
   command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+  # The windows preset in another folder if asked, without the tests: the
+  # zip needs only the two programs.
   # shellcheck disable=SC2086
-  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DQUORVAN_SOFT_EXTENDED=ON -DBUILD_TESTING=OFF -DQUORVAN_WINDOWS_QT="$qt" $launcher >/dev/null
+  QUORVAN_WINDOWS_QT="$qt" cmake --preset windows -B "$build" -DBUILD_TESTING=OFF $launcher >/dev/null
 elif ! grep -qx "QUORVAN_WINDOWS_QT:PATH=$qt" "$build/CMakeCache.txt"; then
   cmake -S . -B "$build" -DQUORVAN_WINDOWS_QT="$qt" >/dev/null
 fi
-cmake --build "$build" --target quorvan quorvan-cli -j"$(nproc)" >/dev/null
+cmake --build "$build" --target quorvan quorvan-cli -j"${QUORVAN_JOBS:-$(nproc)}" >/dev/null
 
 version="$(sed -n 's/^project(Quorvan VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 zip_name="quorvan-$version-win64.zip"
