@@ -45,6 +45,25 @@ fail() {
   exit 1
 }
 
+# The first visible window whose name matches $1. xdotool ends with an X
+# error when a window it looks at goes away while it looks (Wine makes and
+# drops windows as a program starts), so a look that fails is taken again;
+# only the bound, or the program's end, stops the search.
+find_window() {
+  tries=0
+  while [ "$tries" -lt $((bound * 5)) ]; do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" || id=""
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$window_pid" 2>/dev/null || return 1
+    tries=$((tries + 1))
+    sleep 0.2
+  done
+  return 1
+}
+
 # An empty clipboard: the window tests before us left texts on it.
 xclip -selection clipboard -i /dev/null
 
@@ -54,8 +73,7 @@ window_pid=$!
 # The main window is the visible top-level "Quorvan" that has the menu bar's
 # size at least; a start-up error box would be one too, and the clipboard
 # check below fails on it with the screenshot showing it.
-window="$(timeout "$bound" xdotool search --sync --onlyvisible --name '^Quorvan$' | head -n 1)" ||
-  fail "no window came up"
+window="$(find_window '^Quorvan$')" || fail "no window came up"
 timeout "$bound" xdotool windowfocus --sync "$window" || fail "the window takes no focus"
 # AutoFocus puts the cursor in the value box at start. Keys reach the window
 # in order, so the copy comes after the typed value is converted.
@@ -88,9 +106,16 @@ screenshot
 # hand the focus back to Notepad. Wine gives each window the Unix process id
 # of its program.
 xdotool key alt+h r
-viewer="$(timeout "$bound" xdotool search --sync --onlyvisible --name '^ReadMe.txt - Notepad$' | head -n 1)" ||
-  fail "Help > Read Me showed no Notepad with ReadMe.txt"
-viewer_pid="$(xdotool getwindowpid "$viewer")" || fail "Notepad's window names no process"
+viewer_pid=""
+tries=0
+until [ -n "$viewer_pid" ]; do
+  # The window may be one that Notepad drops as it starts: look again.
+  viewer="$(find_window '^ReadMe.txt - Notepad$')" || fail "Help > Read Me showed no Notepad with ReadMe.txt"
+  viewer_pid="$(xdotool getwindowpid "$viewer" 2>/dev/null)" || viewer_pid=""
+  tries=$((tries + 1))
+  [ -n "$viewer_pid" ] || [ "$tries" -lt $((bound * 5)) ] || fail "Notepad's window names no process"
+  [ -n "$viewer_pid" ] || sleep 0.2
+done
 "$wine" taskkill /im notepad.exe >/dev/null 2>&1 || fail "taskkill could not close Notepad"
 tries=0
 while kill -0 "$viewer_pid" 2>/dev/null; do
