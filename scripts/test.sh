@@ -12,6 +12,17 @@ cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 jobs="$(nproc)"
 
+# ccache keeps the compiled units between runs. With the base folder set, the
+# paths in a compile are taken relative to this checkout, so a fresh clone
+# anywhere finds what an earlier clone compiled; the Windows stage and the Qt
+# build inherit it.
+launcher=""
+if command -v ccache >/dev/null; then
+  CCACHE_BASEDIR="$(pwd)"
+  export CCACHE_BASEDIR
+  launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+fi
+
 # The last word is ctest's summary of the whole Release suite, for CI: the
 # Release run keeps its output here and the summary is printed from it on the
 # way out, whether a later stage failed or not. No log, no summary: a summary
@@ -29,14 +40,14 @@ print_summary() {
 trap print_summary EXIT
 
 echo "== Release build and tests"
-cmake --preset test >/dev/null
+cmake --preset test $launcher >/dev/null
 cmake --build --preset test -j"$jobs"
 ctest --preset test -j"$jobs" --output-log "$release_log"
 
 # The sanitized build also computes with the software extended type, so the
 # whole suite runs on both number types without a third build.
 echo "== Sanitized build and tests (software extended type)"
-cmake --preset sanitize >/dev/null
+cmake --preset sanitize $launcher >/dev/null
 cmake --build --preset sanitize -j"$jobs"
 ctest --preset sanitize -j"$jobs"
 
@@ -56,7 +67,7 @@ windows_pid=$!
 echo "== Fuzzing, a short pass of every target"
 fuzz_status=0
 {
-  cmake --preset fuzz >/dev/null &&
+  cmake --preset fuzz $launcher >/dev/null &&
     cmake --build --preset fuzz -j"$side_jobs" &&
     sh fuzz/run.sh build/fuzz "${QUORVAN_FUZZ_SECONDS:-10}"
 } || fuzz_status=$?
