@@ -1,6 +1,6 @@
 """The shipped aliases: the spellings people type for units that the unit
 names and quorvan-cli's rules do not cover (American spellings, lower-case
-symbols, the usual abbreviations of recipes, car specifications, data sheets
+symbols, the usual abbreviations of recipes, car brochures, data sheets
 and weather reports). Regular plurals, ASCII powers ("m2"), "u" for micro,
 "ohm" and "deg" come by rule and need no line; an alias's plural reads as the
 alias does ("gallons" as "gallon"). quorvan-cli reads them from Aliases.txt; the window
@@ -60,7 +60,7 @@ ALIASES = [
     ("km/l", "Kilometres per litre (km/L)", None),
     # Acceleration: "3 g" is three times standard gravity
     ("g", "Standard gravity (g0)", "Acceleration"),
-    # Energy, power and torque as car specifications and appliances write them
+    # Energy, power and torque as car brochures and appliances write them
     ("kwh", "Kilowatt-hour (kWh)", None), ("KWH", "Kilowatt-hour (kWh)", None),
     ("BTU", "British thermal unit (BTU_IT)", None), ("Btu", "British thermal unit (BTU_IT)", None),
     ("BTU/hr", "BTU per hour (BTU/h)", None), ("Btu/h", "BTU per hour (BTU/h)", None),

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"btu", {"1", "BTU", "kWh"}, 0, "0.000293071070172222222\n", "read 'BTU' as British thermal unit (BTU_IT)\n"},
         TypedCase{"litreToGallon", {"50", "L", "gal"}, 0, "13.2086026179074208\n", "read 'gal' as Gallon (US)\n"},
         TypedCase{"dozenStillReads", {"1", "dozen", "one"}, 0, "12\n", ""},
-        // Everyday queries: recipes, car specifications, data sheets, weather.
+        // Everyday queries: recipes, car brochures, data sheets, weather.
         TypedCase{"tablespoons", {"2", "tbsp", "ml"}, 0, "29.5735295625\n", "read 'tbsp' as Tablespoon (US)\n"},
         TypedCase{"ouncesToGrams", {"8", "ounces", "grams"}, 0, "226.796185\n", ""},
         TypedCase{"brakeHorsepower", {"300", "bhp", "kW"}, 0, "223.709961474681066\n", "read 'bhp' as Horsepower (mechanical hp)\n"},
