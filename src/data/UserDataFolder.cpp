@@ -40,10 +40,12 @@ bool IsFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-[[maybe_unused]] std::string ProgramFolder(const std::string& programFilePath) {
+#ifndef _WIN32  // only the XDG installed layout looks beside the program's folder
+std::string ProgramFolder(const std::string& programFilePath) {
     const fs::path folder = fs::path(programFilePath).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
 }
+#endif
 
 // Makes the missing folders up to `folder`, each flushed into the one that
 // holds it. A failure shows when a file is written there.
