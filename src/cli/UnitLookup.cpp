@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
+#include <string_view>
 #include <utility>
 
 #include "convert/Calculate.h"
@@ -46,6 +48,10 @@ bool StartsWithText(const std::string& s, const std::string& start) {
 // "Thou" and "mil", "Point (pt DTP / PostScript)" only one.
 std::vector<std::string> SplitAtSlashes(const std::string& s, bool outsideParentheses) {
     std::vector<std::string> parts;
+    if (s.find(" / ") == std::string::npos) {  // most names: no allocation but the one part
+        if (std::string t = Trim(s); !t.empty()) parts.push_back(std::move(t));
+        return parts;
+    }
     int depth = 0;
     size_t start = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -99,17 +105,19 @@ UnitKeys KeysOf(size_t index, const std::string& full) {
     k.unit = index;
     k.full = full;
     k.fullUpper = UpperAscii(full);
-    k.baseUpper = UpperAscii(SplitName(full).base);
+    const NameParts whole = SplitName(full);
+    k.baseUpper = UpperAscii(whole.base);
     const std::vector<std::string> parts = SplitAtSlashes(full, true);
-    if (parts.size() > 1) k.names.push_back(SplitName(full).base);  // "Thou / mil" as a whole too
+    if (parts.size() > 1) k.names.push_back(whole.base);  // "Thou / mil" as a whole too
     for (const std::string& part : parts) {
-        const NameParts p = SplitName(part);
+        const NameParts p = parts.size() == 1 ? whole : SplitName(part);
         if (!p.base.empty()) k.names.push_back(p.base);
         if (p.symbol.empty()) continue;
         const std::vector<std::string> pieces = SplitAtSlashes(p.symbol, false);
         if (pieces.size() > 1) k.symbols.push_back(WithoutBlanks(p.symbol));
         for (const std::string& piece : pieces) {
             k.symbols.push_back(WithoutBlanks(piece));
+            if (k.symbols.back().size() == piece.size()) continue;  // one word
             const std::vector<std::string> words = Words(piece);
             if (words.size() > 1)
                 for (const std::string& w : words)
@@ -120,29 +128,72 @@ UnitKeys KeysOf(size_t index, const std::string& full) {
     return k;
 }
 
-// One table as the lookup reads it, with the aliases that count there.
-using KeyMap = std::unordered_map<std::string, std::vector<size_t>>;  // key -> positions in units
+using KeyMap = std::unordered_map<std::string, std::vector<size_t>>;  // key -> positions
 
-struct TableIndex {
-    std::vector<UnitKeys> units;
-    std::vector<std::pair<std::string, size_t>> words;    // readable symbol word -> position in units
-    std::vector<std::pair<std::string, size_t>> aliases;  // alias without blanks -> position in units
-    std::vector<std::string> aliasNames;                   // each as the file writes it
-    KeyMap full, names, symbols, fullUpper, namesUpper, aliasMap;
+// Keys of one table and the positions of their units, sorted by key: a table
+// holds a few dozen, searched without the allocations of a hash table. The
+// keys are views of the table's UnitKeys, whose strings stay where they are
+// when the table is moved (a vector moves its buffer whole).
+class KeyList {
+public:
+    void Add(std::string_view key, size_t position) { entries_.emplace_back(key, position); }
+    // Equal keys in the order of their positions.
+    void Seal() { std::sort(entries_.begin(), entries_.end()); }
+    std::pair<const std::pair<std::string_view, size_t>*, const std::pair<std::string_view, size_t>*> Find(
+        std::string_view key) const {
+        const auto [b, e] = std::equal_range(entries_.begin(), entries_.end(), std::pair{key, size_t{0}},
+                                             [](const auto& x, const auto& y) { return x.first < y.first; });
+        return {entries_.data() + (b - entries_.begin()), entries_.data() + (e - entries_.begin())};
+    }
+
+private:
+    std::vector<std::pair<std::string_view, size_t>> entries_;
 };
 
-void AddKey(KeyMap& map, const std::string& key, size_t position) {
-    std::vector<size_t>& v = map[key];
-    if (v.empty() || v.back() != position) v.push_back(position);
-}
+// The aliases as the lookup compares them, shared by every table. Most words
+// are no alias, so a table finds an alias's unit only when a word asks for it:
+// one conversion would otherwise look up every alias in every dimension.
+struct AliasBook {
+    struct Entry {
+        const Alias* alias;
+        std::string bare;       // without blanks, as it is compared
+        std::string written;    // as the file writes it, for hints
+        std::string dimension;  // upper case; empty: every dimension
+    };
+    std::vector<Entry> entries;
+    KeyMap byBare;  // bare -> entries
+    // With `filtered` false, every entry counts in every table.
+    AliasBook(const std::vector<const Alias*>& aliases, bool filtered) {
+        for (const Alias* a : aliases) {
+            byBare[WithoutBlanks(a->name)].push_back(entries.size());
+            entries.push_back({a, WithoutBlanks(a->name), Trim(a->name), filtered ? UpperAscii(a->dimension) : ""});
+        }
+    }
+};
+
+// One table as the lookup reads it.
+struct TableIndex {
+    TableIndex() = default;
+    TableIndex(TableIndex&&) = default;  // never copied: the key lists view the units
+    TableIndex& operator=(TableIndex&&) = default;
+    std::vector<UnitKeys> units;
+    std::vector<std::pair<std::string, size_t>> words;  // readable symbol word -> position in units
+    KeyList full, names, symbols, fullUpper, namesUpper;
+    const AliasBook* book = nullptr;
+    std::string dimension;  // upper case, to choose the aliases that count here
+    // Each alias's position in units, found when first asked: -2 not yet,
+    // -1 none (it does not count here, or names no unit or several).
+    mutable std::vector<long> aliasAt;
+};
+
 
 TableIndex IndexTable(const UnitTable& table) {
     TableIndex ix;
     for (size_t i = 0; i < table.units.size(); ++i)
         if (IsRealUnitName(table.units[i].name)) ix.units.push_back(KeysOf(i, Trim(table.units[i].name)));
-    for (UnitKeys& k : ix.units)
-        for (const UnitKeys& other : ix.units)
-            if (&other != &k && other.baseUpper == k.baseUpper) k.sibling = true;
+    std::unordered_map<std::string, size_t> sameBase;
+    for (const UnitKeys& k : ix.units) ++sameBase[k.baseUpper];
+    for (UnitKeys& k : ix.units) k.sibling = sameBase[k.baseUpper] > 1;
     // A word reads its unit alone only where that unit is one of several of
     // one name (the word tells them apart) and no other unit of the table has
     // it: "hp" in "Horsepower (mechanical hp)", not "A" in "Ampere-hour (A h)".
@@ -159,28 +210,50 @@ TableIndex IndexTable(const UnitTable& table) {
     }
     for (size_t p = 0; p < ix.units.size(); ++p) {
         const UnitKeys& k = ix.units[p];
-        AddKey(ix.full, k.full, p);
-        AddKey(ix.fullUpper, k.fullUpper, p);
-        for (const std::string& n : k.names) AddKey(ix.names, n, p);
-        for (const std::string& n : k.namesUpper) AddKey(ix.namesUpper, n, p);
-        for (const std::string& sym : k.symbols) AddKey(ix.symbols, sym, p);
+        ix.full.Add(k.full, p);
+        ix.fullUpper.Add(k.fullUpper, p);
+        for (const std::string& n : k.names) ix.names.Add(n, p);
+        for (const std::string& n : k.namesUpper) ix.namesUpper.Add(n, p);
+        for (const std::string& sym : k.symbols) ix.symbols.Add(sym, p);
     }
+    for (KeyList* list : {&ix.full, &ix.fullUpper, &ix.names, &ix.namesUpper, &ix.symbols}) list->Seal();
     return ix;
 }
 
 Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, bool aliases);
 
-void AddAliases(TableIndex& ix, const std::vector<const Alias*>& aliases) {
-    for (const Alias* a : aliases) {
-        const Match m = MatchWritten(ix, a->unit, true, false);
-        if (m.units.size() != 1) continue;
-        for (size_t p = 0; p < ix.units.size(); ++p)
-            if (ix.units[p].unit == m.units[0]) {
-                ix.aliases.emplace_back(WithoutBlanks(a->name), p);
-                ix.aliasNames.push_back(Trim(a->name));
-                AddKey(ix.aliasMap, WithoutBlanks(a->name), p);
-            }
+void UseAliases(TableIndex& ix, const AliasBook& book, const std::string& dimension) {
+    ix.book = &book;
+    ix.dimension = UpperAscii(Trim(dimension));
+    ix.aliasAt.assign(book.entries.size(), -2);
+}
+
+// The position of the unit that entry e of the book names in this table: an
+// alias counts where its dimension is this one (or it has none) and its unit
+// text finds exactly one unit by the names and symbols as written.
+std::optional<size_t> AliasPosition(const TableIndex& ix, size_t e) {
+    long& at = ix.aliasAt[e];
+    if (at == -2) {
+        at = -1;
+        const AliasBook::Entry& entry = ix.book->entries[e];
+        if (entry.dimension.empty() || entry.dimension == ix.dimension) {
+            const Match m = MatchWritten(ix, entry.alias->unit, true, false);
+            if (m.units.size() == 1)
+                for (size_t p = 0; p < ix.units.size(); ++p)
+                    if (ix.units[p].unit == m.units[0]) at = static_cast<long>(p);
+        }
     }
+    if (at < 0) return std::nullopt;
+    return static_cast<size_t>(at);
+}
+
+// The aliases that count in this table, in the file's order: (entry, position).
+std::vector<std::pair<size_t, size_t>> AliasesHere(const TableIndex& ix) {
+    std::vector<std::pair<size_t, size_t>> here;
+    if (!ix.book) return here;
+    for (size_t e = 0; e < ix.book->entries.size(); ++e)
+        if (const auto p = AliasPosition(ix, e)) here.emplace_back(e, *p);
+    return here;
 }
 
 // The hits of one tier, each unit once, in table order.
@@ -218,20 +291,23 @@ private:
 // plural is made of those).
 Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, bool aliases) {
     const std::string upper = UpperAscii(word), bare = WithoutBlanks(word);
-    const auto add = [](Hits& hits, const KeyMap& map, const std::string& key, const TableIndex* defaults) {
-        if (const auto it = map.find(key); it != map.end())
-            for (const size_t p : it->second) hits.Add(p, defaults && defaults->units[p].sibling);
+    const auto add = [](Hits& hits, const KeyList& list, const std::string& key) {
+        const auto [begin, end] = list.Find(key);
+        for (auto it = begin; it != end; ++it) hits.Add(it->second, false);
     };
     Hits hits;
-    add(hits, ix.full, word, nullptr);
+    add(hits, ix.full, word);
     if (!hits.empty()) return hits.ToMatch(ix, kExactName);
-    add(hits, ix.names, word, nullptr);
-    if (symbols && !bare.empty()) add(hits, ix.symbols, bare, nullptr);
-    if (aliases && !bare.empty()) add(hits, ix.aliasMap, bare, &ix);
+    add(hits, ix.names, word);
+    if (symbols && !bare.empty()) add(hits, ix.symbols, bare);
+    if (aliases && !bare.empty() && ix.book)
+        if (const auto it = ix.book->byBare.find(bare); it != ix.book->byBare.end())
+            for (const size_t e : it->second)
+                if (const auto p = AliasPosition(ix, e)) hits.Add(*p, ix.units[*p].sibling);
     if (!hits.empty()) return hits.ToMatch(ix, kSymbol);
-    add(hits, ix.fullUpper, upper, nullptr);
+    add(hits, ix.fullUpper, upper);
     if (!hits.empty()) return hits.ToMatch(ix, kNameIgnoringCase);
-    add(hits, ix.namesUpper, upper, nullptr);
+    add(hits, ix.namesUpper, upper);
     if (!hits.empty()) return hits.ToMatch(ix, kBaseIgnoringCase);
     return {};
 }
@@ -268,8 +344,12 @@ Match MatchIndexed(const TableIndex& ix, const std::string& word) {
             for (const std::string& s : k.symbols) hit = hit || StartsWithText(s, word);
             if (hit) starts.Add(p, false);
         }
-        for (const auto& [name, p] : ix.aliases)
-            if (StartsWithText(name, WithoutBlanks(word))) starts.Add(p, false);
+        if (ix.book) {
+            const std::string bare = WithoutBlanks(word);
+            for (size_t e = 0; e < ix.book->entries.size(); ++e)
+                if (StartsWithText(ix.book->entries[e].bare, bare))
+                    if (const auto p = AliasPosition(ix, e)) starts.Add(*p, false);
+        }
     }
     if (!starts.empty()) return starts.ToMatch(ix, kPrefix);
     return {};
@@ -295,15 +375,22 @@ struct WordReading {
 struct Library {
     const std::vector<Dimension>& dims;
     const std::vector<Alias>& aliases;
+    AliasBook book;
     std::vector<TableIndex> index;
     mutable std::unordered_map<std::string, WordReading> cache;
     mutable std::map<std::pair<std::string, std::vector<const Dimension*>>, std::string> refusals;
-    Library(const std::vector<Dimension>& d, const std::vector<Alias>& a) : dims(d), aliases(a) {
+    Library(const std::vector<Dimension>& d, const std::vector<Alias>& a)
+        : dims(d), aliases(a), book(AllOf(a), true) {
         index.reserve(dims.size());
         for (const Dimension& dim : dims) {
             index.push_back(IndexTable(dim.table));
-            AddAliases(index.back(), AliasesFor(aliases, dim.name));
+            UseAliases(index.back(), book, dim.name);
         }
+    }
+    static std::vector<const Alias*> AllOf(const std::vector<Alias>& a) {
+        std::vector<const Alias*> all;
+        for (const Alias& alias : a) all.push_back(&alias);
+        return all;
     }
 };
 
@@ -386,9 +473,10 @@ std::string ClosestIn(const Library& lib, const std::string& name, const std::ve
             for (const std::string& w : k.symbolWords) dist = std::min(dist, EditDistance(HintKey(w), key));
             scored.push_back({rank(lib.dims[d], dist), k.full + " (" + lib.dims[d].name + ")"});
         }
-        for (size_t i = 0; i < ix.aliases.size(); ++i) {
-            const std::string entry = ix.aliasNames[i] + " = " + ix.units[ix.aliases[i].second].full;
-            const size_t dist = EditDistance(HintKey(ix.aliasNames[i]), key);
+        for (const auto& [e, p] : AliasesHere(ix)) {
+            const std::string& written = ix.book->entries[e].written;
+            const std::string entry = written + " = " + ix.units[p].full;
+            const size_t dist = EditDistance(HintKey(written), key);
             auto it = std::find_if(aliasEntries.begin(), aliasEntries.end(), [&](const auto& e) { return e.first == entry; });
             if (it == aliasEntries.end()) {
                 aliasEntries.emplace_back(entry, scored.size());
@@ -451,13 +539,14 @@ std::string CloseIn(const Library& lib, const std::vector<const Dimension*>& dim
     for (size_t d = 0; d < lib.dims.size(); ++d) {
         if (std::find(dims.begin(), dims.end(), &lib.dims[d]) == dims.end()) continue;
         const TableIndex& ix = lib.index[d];
+        const std::vector<std::pair<size_t, size_t>> aliases = AliasesHere(ix);
         for (size_t p = 0; p < ix.units.size(); ++p) {
             const UnitKeys& k = ix.units[p];
             std::vector<std::string> keys = k.names;
             keys.insert(keys.end(), k.symbols.begin(), k.symbols.end());
             keys.push_back(k.full);
-            for (const auto& [alias, q] : ix.aliases)
-                if (q == p) keys.push_back(alias);
+            for (const auto& [e, q] : aliases)
+                if (q == p) keys.push_back(ix.book->entries[e].bare);
             size_t best = typos + 1;
             for (const std::string& candidate : keys) {
                 const std::string c = HintKey(candidate);
@@ -608,7 +697,8 @@ std::optional<size_t> AliasTarget(const UnitTable& table, const std::string& uni
 
 Match MatchUnit(const UnitTable& table, const std::string& name, const std::vector<const Alias*>& aliases) {
     TableIndex ix = IndexTable(table);
-    AddAliases(ix, aliases);
+    const AliasBook book(aliases, false);
+    UseAliases(ix, book, "");
     return MatchIndexed(ix, name);
 }
 
