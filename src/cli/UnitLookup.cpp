@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "convert/Calculate.h"
@@ -150,6 +150,14 @@ private:
     std::vector<std::pair<std::string_view, size_t>> entries_;
 };
 
+// A dimension name as aliases name it: blanks around and case do not count.
+std::string DimensionKey(const std::string& dimension) { return UpperAscii(Trim(dimension)); }
+
+// Whether an alias of that dimension key counts in a dimension of this one.
+bool AliasCountsIn(const std::string& aliasKey, const std::string& dimensionKey) {
+    return aliasKey.empty() || aliasKey == dimensionKey;
+}
+
 // The aliases as the lookup compares them, shared by every table. Most words
 // are no alias, so a table finds an alias's unit only when a word asks for it:
 // one conversion would otherwise look up every alias in every dimension.
@@ -162,12 +170,10 @@ struct AliasBook {
     };
     std::vector<Entry> entries;
     KeyMap byBare;  // bare -> entries
-    // With `filtered` false, every entry counts in every table.
-    AliasBook(const std::vector<const Alias*>& aliases, bool filtered) {
-        for (const Alias* a : aliases) {
-            byBare[WithoutBlanks(a->name)].push_back(entries.size());
-            entries.push_back({a, WithoutBlanks(a->name), Trim(a->name), filtered ? UpperAscii(a->dimension) : ""});
-        }
+    // `scoped` false: the alias counts in every table, whatever its dimension.
+    void Add(const Alias& a, bool scoped) {
+        byBare[WithoutBlanks(a.name)].push_back(entries.size());
+        entries.push_back({&a, WithoutBlanks(a.name), Trim(a.name), scoped ? DimensionKey(a.dimension) : ""});
     }
 };
 
@@ -224,7 +230,7 @@ Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, 
 
 void UseAliases(TableIndex& ix, const AliasBook& book, const std::string& dimension) {
     ix.book = &book;
-    ix.dimension = UpperAscii(Trim(dimension));
+    ix.dimension = DimensionKey(dimension);
     ix.aliasAt.assign(book.entries.size(), -2);
 }
 
@@ -236,7 +242,7 @@ std::optional<size_t> AliasPosition(const TableIndex& ix, size_t e) {
     if (at == -2) {
         at = -1;
         const AliasBook::Entry& entry = ix.book->entries[e];
-        if (entry.dimension.empty() || entry.dimension == ix.dimension) {
+        if (AliasCountsIn(entry.dimension, ix.dimension)) {
             const Match m = MatchWritten(ix, entry.alias->unit, true, false);
             if (m.units.size() == 1)
                 for (size_t p = 0; p < ix.units.size(); ++p)
@@ -379,18 +385,13 @@ struct Library {
     std::vector<TableIndex> index;
     mutable std::unordered_map<std::string, WordReading> cache;
     mutable std::map<std::pair<std::string, std::vector<const Dimension*>>, std::string> refusals;
-    Library(const std::vector<Dimension>& d, const std::vector<Alias>& a)
-        : dims(d), aliases(a), book(AllOf(a), true) {
+    Library(const std::vector<Dimension>& d, const std::vector<Alias>& a) : dims(d), aliases(a) {
+        for (const Alias& alias : aliases) book.Add(alias, true);
         index.reserve(dims.size());
         for (const Dimension& dim : dims) {
             index.push_back(IndexTable(dim.table));
             UseAliases(index.back(), book, dim.name);
         }
-    }
-    static std::vector<const Alias*> AllOf(const std::vector<Alias>& a) {
-        std::vector<const Alias*> all;
-        for (const Alias& alias : a) all.push_back(&alias);
-        return all;
     }
 };
 
@@ -679,9 +680,9 @@ std::vector<std::string> Singulars(const std::string& word) {
 
 std::vector<const Alias*> AliasesFor(const std::vector<Alias>& aliases, const std::string& dimension) {
     std::vector<const Alias*> result;
-    const std::string key = UpperAscii(Trim(dimension));
+    const std::string key = DimensionKey(dimension);
     for (const Alias& a : aliases)
-        if (a.dimension.empty() || UpperAscii(a.dimension) == key) result.push_back(&a);
+        if (AliasCountsIn(DimensionKey(a.dimension), key)) result.push_back(&a);
     return result;
 }
 
@@ -697,7 +698,8 @@ std::optional<size_t> AliasTarget(const UnitTable& table, const std::string& uni
 
 Match MatchUnit(const UnitTable& table, const std::string& name, const std::vector<const Alias*>& aliases) {
     TableIndex ix = IndexTable(table);
-    const AliasBook book(aliases, false);
+    AliasBook book;  // the caller chose the aliases that count
+    for (const Alias* a : aliases) book.Add(*a, false);
     UseAliases(ix, book, "");
     return MatchIndexed(ix, name);
 }

@@ -45,7 +45,8 @@ fail() {
   exit 1
 }
 
-# The first visible window whose name matches $1. xdotool ends with an X
+# The first visible window whose name matches $1; with a second argument
+# "pid", the process id that window names instead. xdotool ends with an X
 # error when a window it looks at goes away while it looks (Wine makes and
 # drops windows as a program starts), so a look that fails is taken again;
 # only the bound, or the program's end, stops the search.
@@ -53,6 +54,9 @@ find_window() {
   tries=0
   while [ "$tries" -lt $((bound * 5)) ]; do
     id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" || id=""
+    if [ -n "$id" ] && [ "${2:-}" = pid ]; then
+      id="$(xdotool getwindowpid "$id" 2>/dev/null)" || id=""
+    fi
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -106,16 +110,8 @@ screenshot
 # hand the focus back to Notepad. Wine gives each window the Unix process id
 # of its program.
 xdotool key alt+h r
-viewer_pid=""
-tries=0
-until [ -n "$viewer_pid" ]; do
-  # The window may be one that Notepad drops as it starts: look again.
-  viewer="$(find_window '^ReadMe.txt - Notepad$')" || fail "Help > Read Me showed no Notepad with ReadMe.txt"
-  viewer_pid="$(xdotool getwindowpid "$viewer" 2>/dev/null)" || viewer_pid=""
-  tries=$((tries + 1))
-  [ -n "$viewer_pid" ] || [ "$tries" -lt $((bound * 5)) ] || fail "Notepad's window names no process"
-  [ -n "$viewer_pid" ] || sleep 0.2
-done
+viewer_pid="$(find_window '^ReadMe.txt - Notepad$' pid)" ||
+  fail "Help > Read Me showed no Notepad with ReadMe.txt whose window names its process"
 "$wine" taskkill /im notepad.exe >/dev/null 2>&1 || fail "taskkill could not close Notepad"
 tries=0
 while kill -0 "$viewer_pid" 2>/dev/null; do
