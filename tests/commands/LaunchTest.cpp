@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/Launch.h"
+#include "support/ArgvRecord.h"
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
@@ -202,33 +203,8 @@ protected:
                                         (oldPath ? oldPath : ""));
     }
 
-    // The arguments the stand-in recorded, once it has run (nullopt if it never
-    // did). The bound only turns a stand-in that never runs into a failure
-    // instead of a hang; no slow machine comes near it.
-    std::optional<Args> Recorded() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        std::string bytes;
-        for (;;) {
-            // The record appears whole, but on Windows the recorder can still
-            // hold it for a moment after renaming it into place: an open or a
-            // removal that fails then is tried again.
-            if (fs::exists(record_)) {
-                std::ifstream in(record_, std::ios::binary);
-                if (in) {
-                    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                    in.close();
-                    std::error_code ec;
-                    if (fs::remove(record_, ec)) break;
-                }
-            }
-            if (std::chrono::steady_clock::now() > until) return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        Args args;
-        for (size_t start = 0, nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1)
-            args.push_back(bytes.substr(start, nul - start));
-        return args;
-    }
+    // The arguments the stand-in recorded, once it has run (nullopt if it never did).
+    std::optional<Args> Recorded() { return test::TakeArgvRecord(record_); }
 
     test::TempFolder tmp;
     std::string helper, helperFolder, blankFolder, blankHelper;

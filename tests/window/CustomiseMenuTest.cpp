@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "MenuFixture.h"
+#include "support/ArgvRecord.h"
 
 namespace quorvan::test {
 namespace {
@@ -59,21 +60,7 @@ protected:
     // into a failure instead of a hang, far beyond any slow machine's start.
     // That a gesture starts nothing is shown without waiting: there the
     // programs are missing, and any attempt to start one shows its box at once.
-    std::optional<std::vector<std::string>> Recorded() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!fs::exists(record_)) {
-            if (std::chrono::steady_clock::now() > until) return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::ifstream in(record_, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        fs::remove(record_);
-        std::vector<std::string> args;
-        for (size_t start = 0, nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1)
-            args.push_back(bytes.substr(start, nul - start));
-        return args;
-    }
+    std::optional<std::vector<std::string>> Recorded() { return test::TakeArgvRecord(record_); }
 
     const std::string recorder_ = QUORVAN_ARGV_RECORDER;
     TempFolder tools_;
