@@ -5,7 +5,7 @@
 
 namespace quorvan::cli {
 
-Text WithoutBlanks(const std::string& s) {
+Text WithoutBlanks(std::string_view s) {
     Text t;
     t.reserve(s.size());
     for (const char c : s)

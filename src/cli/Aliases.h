@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DataFolder.h"
@@ -34,6 +35,6 @@ std::vector<Alias> LoadAliases(const DataPaths& paths);
 
 // A symbol or an alias as it is compared: blanks inside do not count, so that
 // "L/100km" is "L/100 km".
-Text WithoutBlanks(const std::string& s);
+Text WithoutBlanks(std::string_view s);
 
 }  // namespace quorvan::cli

@@ -1,8 +1,10 @@
 #include "cli/UnitLookup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -36,119 +38,205 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 // by their first characters only, which is all a hint about a typo needs, so
 // that a name of thousands of characters costs no more than a short one.
 constexpr size_t kComparedCharacters = 64;
-std::string HintKey(const std::string& s) { return UpperAscii(s.substr(0, kComparedCharacters)); }
+std::string HintKey(std::string_view s) { return UpperAscii(s.substr(0, kComparedCharacters)); }
 
-bool Contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+template <class Range>
+bool Contains(const Range& keys, std::string_view s) {
+    return std::find(std::begin(keys), std::end(keys), s) != std::end(keys);
+}
 
-bool StartsWithText(const std::string& s, const std::string& start) {
-    return !start.empty() && s.size() >= start.size() && s.compare(0, start.size(), start) == 0;
+bool StartsWithText(std::string_view s, std::string_view start) { return !start.empty() && s.starts_with(start); }
+
+// The keys of a table are views of its unit names, compared in the three ways
+// the lookup reads them: as written, ignoring the case of ASCII letters, and
+// (symbols) without blanks. A copy of each key in each form would cost one
+// conversion more than reading every unit file does.
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+int CompareAsWritten(std::string_view a, std::string_view b) { return a.compare(b); }
+
+// As UpperAscii(a) compares with UpperAscii(b).
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(FoldCase(a[i])), y = static_cast<unsigned char>(FoldCase(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// As WithoutBlanks(a) compares with WithoutBlanks(b).
+int CompareWithoutBlanks(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    for (;; ++i, ++j) {
+        while (i < a.size() && IsBlankByte(a[i])) ++i;
+        while (j < b.size() && IsBlankByte(b[j])) ++j;
+        if (i == a.size() || j == b.size()) return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
+        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
+    }
+}
+
+bool StartsIgnoringCase(std::string_view s, std::string_view start) {
+    return !start.empty() && s.size() >= start.size() && CompareIgnoringCase(s.substr(0, start.size()), start) == 0;
+}
+
+// Whether WithoutBlanks(s) starts with `start`; a start with a blank in it
+// never does.
+bool StartsWithoutBlanks(std::string_view s, std::string_view start) {
+    if (start.empty()) return false;
+    size_t i = 0;
+    for (const char c : start) {
+        while (i < s.size() && IsBlankByte(s[i])) ++i;
+        if (i == s.size() || s[i] != c) return false;
+        ++i;
+    }
+    return true;
+}
+
+// The last parenthesised part and what comes before it, both trimmed; the
+// whole name and no symbol when it does not end in one.
+struct NameViews {
+    std::string_view base, symbol;
+};
+NameViews SplitNameViews(std::string_view name) {
+    NameViews p{name, {}};
+    if (name.size() > 2 && name.back() == ')') {
+        // The parenthesis that opens the last one, nested ones skipped.
+        int depth = 0;
+        size_t open = std::string_view::npos;
+        for (size_t i = name.size(); i-- > 0;) {
+            if (name[i] == ')') ++depth;
+            if (name[i] == '(' && --depth == 0) {
+                open = i;
+                break;
+            }
+        }
+        if (open != std::string_view::npos && open > 0) {
+            p.symbol = TrimmedView(name.substr(open + 1, name.size() - open - 2));
+            p.base = TrimmedView(name.substr(0, open));
+        }
+    }
+    return p;
 }
 
 // Splits at " / " outside parentheses: "Thou / mil (th)" has the names
-// "Thou" and "mil", "Point (pt DTP / PostScript)" only one.
-std::vector<std::string> SplitAtSlashes(const std::string& s, bool outsideParentheses) {
-    std::vector<std::string> parts;
-    if (s.find(" / ") == std::string::npos) {  // most names: no allocation but the one part
-        if (std::string t = Trim(s); !t.empty()) parts.push_back(std::move(t));
-        return parts;
-    }
+// "Thou" and "mil", "Point (pt DTP / PostScript)" only one. The parts are
+// trimmed, the empty ones left out.
+void SplitAtSlashes(std::string_view s, bool outsideParentheses, std::vector<std::string_view>& parts) {
+    parts.clear();
+    const auto add = [&](std::string_view part) {
+        if (const std::string_view t = TrimmedView(part); !t.empty()) parts.push_back(t);
+    };
+    if (s.find(" / ") == std::string_view::npos) return add(s);
     int depth = 0;
     size_t start = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '(') ++depth;
         if (s[i] == ')' && depth > 0) --depth;
         if ((depth == 0 || !outsideParentheses) && s.compare(i, 3, " / ") == 0) {
-            parts.push_back(Trim(s.substr(start, i - start)));
+            add(s.substr(start, i - start));
             start = i + 3;
             i += 2;
         }
     }
-    parts.push_back(Trim(s.substr(start)));
-    std::erase_if(parts, [](const std::string& p) { return p.empty(); });
-    return parts;
+    add(s.substr(start));
 }
 
-bool HasLetter(const std::string& word) {
+bool HasLetter(std::string_view word) {
     return std::any_of(word.begin(), word.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u >= 0x80 || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
     });
 }
 
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : s + ' ') {
-        if (static_cast<unsigned char>(c) > ' ') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
+// Calls f with each run of bytes above the blank.
+template <class F>
+void ForEachWord(std::string_view s, F f) {
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i)
+        if (i == s.size() || IsBlankByte(s[i])) {
+            if (i > start) f(s.substr(start, i - start));
+            start = i + 1;
         }
-    }
-    return words;
 }
 
-// What the lookup compares of one real unit.
-struct UnitKeys {
-    size_t unit = 0;  // its index in the table
-    std::string full, fullUpper;
-    std::vector<std::string> names, namesUpper;  // without symbols, each " / " name
-    std::vector<std::string> symbols;            // without blanks: whole and parts
-    std::vector<std::string> symbolWords;        // the words of symbols of several words
-    std::string baseUpper;                       // the name without its last symbol
-    bool sibling = false;                        // another unit has the same name without symbol
+// What the lookup compares of one unit name (trimmed), as views of it: its
+// names without symbols (each " / " name, and "Thou / mil" as a whole too),
+// its symbols (whole and parts, compared without blanks) and the words of
+// its symbols of several words. The lists are reused from unit to unit.
+struct NameKeys {
+    std::string_view base;  // the name without its last symbol
+    std::vector<std::string_view> names, symbols, words;
+    std::vector<std::string_view> parts, pieces;  // work space
+    void Read(std::string_view full) {
+        names.clear();
+        symbols.clear();
+        words.clear();
+        const NameViews whole = SplitNameViews(full);
+        base = whole.base;
+        SplitAtSlashes(full, true, parts);
+        if (parts.size() > 1) names.push_back(whole.base);
+        for (const std::string_view part : parts) {
+            const NameViews p = parts.size() == 1 ? whole : SplitNameViews(part);
+            if (!p.base.empty()) names.push_back(p.base);
+            if (p.symbol.empty()) continue;
+            SplitAtSlashes(p.symbol, false, pieces);
+            if (pieces.size() > 1) symbols.push_back(p.symbol);
+            for (const std::string_view piece : pieces) {
+                symbols.push_back(piece);
+                if (std::none_of(piece.begin(), piece.end(), IsBlankByte)) continue;  // one word
+                ForEachWord(piece, [&](std::string_view w) {
+                    if (HasLetter(w) && !Contains(words, w)) words.push_back(w);
+                });
+            }
+        }
+    }
 };
 
-UnitKeys KeysOf(size_t index, const std::string& full) {
-    UnitKeys k;
-    k.unit = index;
-    k.full = full;
-    k.fullUpper = UpperAscii(full);
-    const NameParts whole = SplitName(full);
-    k.baseUpper = UpperAscii(whole.base);
-    const std::vector<std::string> parts = SplitAtSlashes(full, true);
-    if (parts.size() > 1) k.names.push_back(whole.base);  // "Thou / mil" as a whole too
-    for (const std::string& part : parts) {
-        const NameParts p = parts.size() == 1 ? whole : SplitName(part);
-        if (!p.base.empty()) k.names.push_back(p.base);
-        if (p.symbol.empty()) continue;
-        const std::vector<std::string> pieces = SplitAtSlashes(p.symbol, false);
-        if (pieces.size() > 1) k.symbols.push_back(WithoutBlanks(p.symbol));
-        for (const std::string& piece : pieces) {
-            k.symbols.push_back(WithoutBlanks(piece));
-            if (k.symbols.back().size() == piece.size()) continue;  // one word
-            const std::vector<std::string> words = Words(piece);
-            if (words.size() > 1)
-                for (const std::string& w : words)
-                    if (HasLetter(w) && !Contains(k.symbolWords, w)) k.symbolWords.push_back(w);
-        }
-    }
-    for (const std::string& n : k.names) k.namesUpper.push_back(UpperAscii(n));
-    return k;
-}
+// One real unit of a table.
+struct UnitKeys {
+    size_t unit = 0;        // its index in the table
+    std::string_view full;  // its name, trimmed
+    // Its keys in the table's key array: names from `names`, symbols from
+    // `symbols`, symbol words from `words` to `end`.
+    size_t names = 0, symbols = 0, words = 0, end = 0;
+    bool sibling = false;  // another unit has the same name without symbol, ignoring case
+};
 
-using KeyMap = std::unordered_map<std::string, std::vector<size_t>>;  // key -> positions
+using Keys = std::span<const std::string_view>;
 
-// Keys of one table and the positions of their units, sorted by key: a table
-// holds a few dozen, searched without the allocations of a hash table. The
-// keys are views of the table's UnitKeys, whose strings stay where they are
-// when the table is moved (a vector moves its buffer whole).
+// Keys of one table and the positions of their units, sorted by key in one
+// of the ways of comparing them: a table holds a few dozen, searched without
+// the allocations of a hash table.
+template <int (*Compare)(std::string_view, std::string_view)>
 class KeyList {
 public:
-    void Add(std::string_view key, size_t position) { entries_.emplace_back(key, position); }
-    // Equal keys in the order of their positions.
-    void Seal() { std::sort(entries_.begin(), entries_.end()); }
-    std::pair<const std::pair<std::string_view, size_t>*, const std::pair<std::string_view, size_t>*> Find(
-        std::string_view key) const {
-        const auto [b, e] = std::equal_range(entries_.begin(), entries_.end(), std::pair{key, size_t{0}},
-                                             [](const auto& x, const auto& y) { return x.first < y.first; });
-        return {entries_.data() + (b - entries_.begin()), entries_.data() + (e - entries_.begin())};
+    struct Entry {
+        std::string_view key;
+        size_t position;
+    };
+    void Reserve(size_t n) { entries_.reserve(n); }
+    void Add(std::string_view key, size_t position) { entries_.push_back({key, position}); }
+    void Seal() {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            const int c = Compare(a.key, b.key);
+            return c < 0 || (c == 0 && a.position < b.position);
+        });
+    }
+    // The entries whose key equals `key`, in the order of their positions.
+    std::span<const Entry> Find(std::string_view key) const {
+        const auto begin = std::partition_point(entries_.begin(), entries_.end(),
+                                                [&](const Entry& e) { return Compare(e.key, key) < 0; });
+        const auto end = std::partition_point(begin, entries_.end(), [&](const Entry& e) { return Compare(e.key, key) == 0; });
+        return {begin, end};
     }
 
 private:
-    std::vector<std::pair<std::string_view, size_t>> entries_;
+    std::vector<Entry> entries_;
 };
+
+using KeyMap = std::unordered_map<std::string, std::vector<size_t>>;  // key -> positions
 
 // A dimension name as aliases name it: blanks around and case do not count.
 std::string DimensionKey(const std::string& dimension) { return UpperAscii(Trim(dimension)); }
@@ -177,52 +265,91 @@ struct AliasBook {
     }
 };
 
-// One table as the lookup reads it.
+// One table as the lookup reads it. Its keys are views of the table's unit
+// names: the table outlives it.
 struct TableIndex {
-    TableIndex() = default;
-    TableIndex(TableIndex&&) = default;  // never copied: the key lists view the units
-    TableIndex& operator=(TableIndex&&) = default;
     std::vector<UnitKeys> units;
-    std::vector<std::pair<std::string, size_t>> words;  // readable symbol word -> position in units
-    KeyList full, names, symbols, fullUpper, namesUpper;
+    std::vector<std::string_view> keys;  // each unit's, from its UnitKeys::names to its end
+    std::vector<std::pair<std::string_view, size_t>> words;  // readable symbol word -> position in units
+    // Full names and names, in the order that ignores case: a name as
+    // written is one of those equal to it ignoring case.
+    KeyList<CompareIgnoringCase> full, names;
+    KeyList<CompareWithoutBlanks> symbols;
+    KeyList<CompareAsWritten> symbolWords;
     const AliasBook* book = nullptr;
     std::string dimension;  // upper case, to choose the aliases that count here
     // Each alias's position in units, found when first asked: -2 not yet,
-    // -1 none (it does not count here, or names no unit or several).
-    mutable std::vector<long> aliasAt;
-};
+    // -1 none (it does not count here, or names no unit or several). Empty
+    // until a word asks: most tables are never asked for an alias.
+    mutable std::vector<std::int32_t> aliasAt;
 
+    Keys Names(const UnitKeys& k) const { return Keys(keys).subspan(k.names, k.symbols - k.names); }
+    Keys Symbols(const UnitKeys& k) const { return Keys(keys).subspan(k.symbols, k.words - k.symbols); }
+    Keys SymbolWords(const UnitKeys& k) const { return Keys(keys).subspan(k.words, k.end - k.words); }
+};
 
 TableIndex IndexTable(const UnitTable& table) {
     TableIndex ix;
-    for (size_t i = 0; i < table.units.size(); ++i)
-        if (IsRealUnitName(table.units[i].name)) ix.units.push_back(KeysOf(i, Trim(table.units[i].name)));
-    std::unordered_map<std::string, size_t> sameBase;
-    for (const UnitKeys& k : ix.units) ++sameBase[k.baseUpper];
-    for (UnitKeys& k : ix.units) k.sibling = sameBase[k.baseUpper] > 1;
+    NameKeys read;
+    std::vector<std::pair<std::string_view, size_t>> bases;  // name without symbol, position
+    ix.units.reserve(table.units.size());
+    for (size_t i = 0; i < table.units.size(); ++i) {
+        if (!IsRealUnitName(table.units[i].name)) continue;
+        UnitKeys k;
+        k.unit = i;
+        k.full = TrimmedView(table.units[i].name);
+        read.Read(k.full);
+        k.names = ix.keys.size();
+        ix.keys.insert(ix.keys.end(), read.names.begin(), read.names.end());
+        k.symbols = ix.keys.size();
+        ix.keys.insert(ix.keys.end(), read.symbols.begin(), read.symbols.end());
+        k.words = ix.keys.size();
+        ix.keys.insert(ix.keys.end(), read.words.begin(), read.words.end());
+        k.end = ix.keys.size();
+        bases.emplace_back(read.base, ix.units.size());
+        ix.units.push_back(k);
+    }
+    ix.keys.shrink_to_fit();
+    std::sort(bases.begin(), bases.end(), [](const auto& a, const auto& b) { return CompareIgnoringCase(a.first, b.first) < 0; });
+    for (size_t i = 0; i < bases.size(); ++i) {
+        const bool same = (i > 0 && CompareIgnoringCase(bases[i - 1].first, bases[i].first) == 0) ||
+                          (i + 1 < bases.size() && CompareIgnoringCase(bases[i + 1].first, bases[i].first) == 0);
+        ix.units[bases[i].second].sibling = same;
+    }
+    size_t names = 0, symbols = 0, words = 0;
+    for (const UnitKeys& k : ix.units) {
+        names += k.symbols - k.names;
+        symbols += k.words - k.symbols;
+        words += k.end - k.words;
+    }
+    ix.full.Reserve(ix.units.size());
+    ix.names.Reserve(names);
+    ix.symbols.Reserve(symbols);
+    ix.symbolWords.Reserve(words);
+    for (size_t p = 0; p < ix.units.size(); ++p) {
+        const UnitKeys& k = ix.units[p];
+        ix.full.Add(k.full, p);
+        for (const std::string_view n : ix.Names(k)) ix.names.Add(n, p);
+        for (const std::string_view s : ix.Symbols(k)) ix.symbols.Add(s, p);
+        for (const std::string_view w : ix.SymbolWords(k)) ix.symbolWords.Add(w, p);
+    }
+    ix.full.Seal();
+    ix.names.Seal();
+    ix.symbols.Seal();
+    ix.symbolWords.Seal();
     // A word reads its unit alone only where that unit is one of several of
     // one name (the word tells them apart) and no other unit of the table has
     // it: "hp" in "Horsepower (mechanical hp)", not "A" in "Ampere-hour (A h)".
     for (size_t p = 0; p < ix.units.size(); ++p) {
         if (!ix.units[p].sibling) continue;
-        for (const std::string& w : ix.units[p].symbolWords) {
-            bool unique = true;
-            for (size_t q = 0; q < ix.units.size() && unique; ++q)
-                if (q != p)
-                    unique = !Contains(ix.units[q].symbolWords, w) && !Contains(ix.units[q].symbols, w) &&
-                             !Contains(ix.units[q].names, w);
-            if (unique) ix.words.emplace_back(w, p);
+        for (const std::string_view w : ix.SymbolWords(ix.units[p])) {
+            const auto elsewhere = [&](const auto& entry) { return entry.position != p; };
+            const auto elsewhereAsWritten = [&](const auto& entry) { return entry.position != p && entry.key == w; };
+            if (std::ranges::none_of(ix.symbolWords.Find(w), elsewhere) && std::ranges::none_of(ix.symbols.Find(w), elsewhere) &&
+                std::ranges::none_of(ix.names.Find(w), elsewhereAsWritten))
+                ix.words.emplace_back(w, p);
         }
     }
-    for (size_t p = 0; p < ix.units.size(); ++p) {
-        const UnitKeys& k = ix.units[p];
-        ix.full.Add(k.full, p);
-        ix.fullUpper.Add(k.fullUpper, p);
-        for (const std::string& n : k.names) ix.names.Add(n, p);
-        for (const std::string& n : k.namesUpper) ix.namesUpper.Add(n, p);
-        for (const std::string& sym : k.symbols) ix.symbols.Add(sym, p);
-    }
-    for (KeyList* list : {&ix.full, &ix.fullUpper, &ix.names, &ix.namesUpper, &ix.symbols}) list->Seal();
     return ix;
 }
 
@@ -231,14 +358,15 @@ Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, 
 void UseAliases(TableIndex& ix, const AliasBook& book, const std::string& dimension) {
     ix.book = &book;
     ix.dimension = DimensionKey(dimension);
-    ix.aliasAt.assign(book.entries.size(), -2);
+    ix.aliasAt.clear();
 }
 
 // The position of the unit that entry e of the book names in this table: an
 // alias counts where its dimension is this one (or it has none) and its unit
 // text finds exactly one unit by the names and symbols as written.
 std::optional<size_t> AliasPosition(const TableIndex& ix, size_t e) {
-    long& at = ix.aliasAt[e];
+    if (ix.aliasAt.empty()) ix.aliasAt.assign(ix.book->entries.size(), -2);
+    std::int32_t& at = ix.aliasAt[e];
     if (at == -2) {
         at = -1;
         const AliasBook::Entry& entry = ix.book->entries[e];
@@ -246,7 +374,7 @@ std::optional<size_t> AliasPosition(const TableIndex& ix, size_t e) {
             const Match m = MatchWritten(ix, entry.alias->unit, true, false);
             if (m.units.size() == 1)
                 for (size_t p = 0; p < ix.units.size(); ++p)
-                    if (ix.units[p].unit == m.units[0]) at = static_cast<long>(p);
+                    if (ix.units[p].unit == m.units[0]) at = static_cast<std::int32_t>(p);
         }
     }
     if (at < 0) return std::nullopt;
@@ -296,58 +424,70 @@ private:
 // Tiers 0 to 3 of one spelling. `symbols` false: names and aliases only (a
 // plural is made of those).
 Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, bool aliases) {
-    const std::string upper = UpperAscii(word), bare = WithoutBlanks(word);
-    const auto add = [](Hits& hits, const KeyList& list, const std::string& key) {
-        const auto [begin, end] = list.Find(key);
-        for (auto it = begin; it != end; ++it) hits.Add(it->second, false);
+    // `asWritten`: only the keys that equal the word as it is written.
+    const auto add = [&word](Hits& hits, const auto& list, bool asWritten) {
+        for (const auto& entry : list.Find(word))
+            if (!asWritten || entry.key == word) hits.Add(entry.position, false);
     };
     Hits hits;
-    add(hits, ix.full, word);
+    add(hits, ix.full, true);
     if (!hits.empty()) return hits.ToMatch(ix, kExactName);
-    add(hits, ix.names, word);
-    if (symbols && !bare.empty()) add(hits, ix.symbols, bare);
-    if (aliases && !bare.empty() && ix.book)
-        if (const auto it = ix.book->byBare.find(bare); it != ix.book->byBare.end())
+    add(hits, ix.names, true);
+    const bool bare = !std::all_of(word.begin(), word.end(), IsBlankByte);  // anything left without blanks
+    if (symbols && bare) add(hits, ix.symbols, false);
+    if (aliases && bare && ix.book)
+        if (const auto it = ix.book->byBare.find(WithoutBlanks(word)); it != ix.book->byBare.end())
             for (const size_t e : it->second)
                 if (const auto p = AliasPosition(ix, e)) hits.Add(*p, ix.units[*p].sibling);
     if (!hits.empty()) return hits.ToMatch(ix, kSymbol);
-    add(hits, ix.fullUpper, upper);
+    add(hits, ix.full, false);
     if (!hits.empty()) return hits.ToMatch(ix, kNameIgnoringCase);
-    add(hits, ix.namesUpper, upper);
+    add(hits, ix.names, false);
     if (!hits.empty()) return hits.ToMatch(ix, kBaseIgnoringCase);
     return {};
 }
 
-Match MatchIndexed(const TableIndex& ix, const std::string& word) {
+// A typed word and its spellings by rule, made once for every table.
+struct Spellings {
+    explicit Spellings(const std::string& w) : word(w), singulars(Singulars(w)) {
+        if (std::string a = AsciiSpelling(w); a != w) ascii = std::move(a);
+    }
+    const std::string& word;
+    std::vector<std::string> singulars;
+    std::optional<std::string> ascii;
+};
+
+// How the word reads in the table, prefixes left out.
+Match MatchIndexed(const TableIndex& ix, const Spellings& spellings) {
+    const std::string& word = spellings.word;
     if (Match m = MatchWritten(ix, word, true, true); !m.units.empty()) return m;
     // Spellings by rule: a plural reads as its singular, defaults included.
     Hits derived;
-    for (const std::string& singular : Singulars(word)) {
-        const Match m = MatchWritten(ix, singular, false, true);
+    const auto addDerived = [&](const Match& m) {
         for (size_t i = 0; i < m.units.size(); ++i)
             for (size_t p = 0; p < ix.units.size(); ++p)
                 if (ix.units[p].unit == m.units[i]) derived.Add(p, m.byDefault[i]);
-    }
-    if (const std::string ascii = AsciiSpelling(word); ascii != word) {
-        const Match m = MatchWritten(ix, ascii, true, true);
-        for (size_t i = 0; i < m.units.size(); ++i)
-            for (size_t p = 0; p < ix.units.size(); ++p)
-                if (ix.units[p].unit == m.units[i]) derived.Add(p, m.byDefault[i]);
-    }
+    };
+    for (const std::string& singular : spellings.singulars) addDerived(MatchWritten(ix, singular, false, true));
+    if (spellings.ascii) addDerived(MatchWritten(ix, *spellings.ascii, true, true));
     if (!derived.empty()) return derived.ToMatch(ix, kDerived);
     Hits words;
     for (const auto& [w, p] : ix.words)
         if (w == word) words.Add(p, true);
     if (!words.empty()) return words.ToMatch(ix, kSymbolWord);
-    // The start of a name ignoring case, or of a symbol or alias with its case.
+    return {};
+}
+
+// The units whose names the word starts, ignoring case, or whose symbols or
+// aliases it starts with their case.
+Match MatchPrefix(const TableIndex& ix, const std::string& word) {
     Hits starts;
-    const std::string upper = UpperAscii(word);
-    if (!upper.empty()) {
+    if (!word.empty()) {
         for (size_t p = 0; p < ix.units.size(); ++p) {
             const UnitKeys& k = ix.units[p];
-            bool hit = StartsWithText(k.fullUpper, upper);
-            for (const std::string& n : k.namesUpper) hit = hit || StartsWithText(n, upper);
-            for (const std::string& s : k.symbols) hit = hit || StartsWithText(s, word);
+            bool hit = StartsIgnoringCase(k.full, word);
+            for (const std::string_view n : ix.Names(k)) hit = hit || StartsIgnoringCase(n, word);
+            for (const std::string_view s : ix.Symbols(k)) hit = hit || StartsWithoutBlanks(s, word);
             if (hit) starts.Add(p, false);
         }
         if (ix.book) {
@@ -375,6 +515,10 @@ struct WordReading {
     std::vector<Match> matches;  // one a dimension
     std::vector<bool> readable;  // a reading there (not a prefix; an apart dimension only when no other reads it)
     int best = -1;               // the strongest tier where readable; -1 none
+    // Whether `matches` has the units the word starts where it reads nothing.
+    // They are found only when asked for, or when the word reads nowhere: a
+    // word that reads somewhere needs no suggestion.
+    bool prefixes = false;
 };
 
 // All dimensions indexed once, with their aliases.
@@ -399,8 +543,9 @@ WordReading ReadWordOnce(const Library& lib, const std::string& word) {
     WordReading w;
     w.word = word;
     bool outsideApart = false;
+    const Spellings spellings(word);
     for (size_t d = 0; d < lib.dims.size(); ++d) {
-        w.matches.push_back(MatchIndexed(lib.index[d], word));
+        w.matches.push_back(MatchIndexed(lib.index[d], spellings));
         const int tier = w.matches.back().tier;
         if (tier >= 0 && tier < kPrefix && !lib.dims[d].apart) outsideApart = true;
     }
@@ -413,10 +558,18 @@ WordReading ReadWordOnce(const Library& lib, const std::string& word) {
     return w;
 }
 
-// A word is read once however many pairs it is in.
-const WordReading& ReadWord(const Library& lib, const std::string& word) {
+void AddPrefixes(const Library& lib, WordReading& w) {
+    for (size_t d = 0; d < lib.dims.size(); ++d)
+        if (w.matches[d].tier < 0) w.matches[d] = MatchPrefix(lib.index[d], w.word);
+    w.prefixes = true;
+}
+
+// A word is read once however many pairs it is in. `prefixes`: with the
+// units it starts, even when it reads in some dimension.
+const WordReading& ReadWord(const Library& lib, const std::string& word, bool prefixes = false) {
     auto it = lib.cache.find(word);
     if (it == lib.cache.end()) it = lib.cache.emplace(word, ReadWordOnce(lib, word)).first;
+    if (!it->second.prefixes && (prefixes || it->second.best < 0)) AddPrefixes(lib, it->second);
     return it->second;
 }
 
@@ -469,14 +622,14 @@ std::string ClosestIn(const Library& lib, const std::string& name, const std::ve
         const TableIndex& ix = lib.index[d];
         for (const UnitKeys& k : ix.units) {
             size_t dist = EditDistance(HintKey(k.full), key);
-            for (const std::string& n : k.names) dist = std::min(dist, EditDistance(HintKey(n), key));
-            for (const std::string& s : k.symbols) dist = std::min(dist, EditDistance(HintKey(s), key));
-            for (const std::string& w : k.symbolWords) dist = std::min(dist, EditDistance(HintKey(w), key));
-            scored.push_back({rank(lib.dims[d], dist), k.full + " (" + lib.dims[d].name + ")"});
+            for (const std::string_view n : ix.Names(k)) dist = std::min(dist, EditDistance(HintKey(n), key));
+            for (const std::string_view s : ix.Symbols(k)) dist = std::min(dist, EditDistance(HintKey(WithoutBlanks(s)), key));
+            for (const std::string_view w : ix.SymbolWords(k)) dist = std::min(dist, EditDistance(HintKey(w), key));
+            scored.push_back({rank(lib.dims[d], dist), std::string(k.full) + " (" + lib.dims[d].name + ")"});
         }
         for (const auto& [e, p] : AliasesHere(ix)) {
             const std::string& written = ix.book->entries[e].written;
-            const std::string entry = written + " = " + ix.units[p].full;
+            const std::string entry = written + " = " + std::string(ix.units[p].full);
             const size_t dist = EditDistance(HintKey(written), key);
             auto it = std::find_if(aliasEntries.begin(), aliasEntries.end(), [&](const auto& e) { return e.first == entry; });
             if (it == aliasEntries.end()) {
@@ -543,17 +696,17 @@ std::string CloseIn(const Library& lib, const std::vector<const Dimension*>& dim
         const std::vector<std::pair<size_t, size_t>> aliases = AliasesHere(ix);
         for (size_t p = 0; p < ix.units.size(); ++p) {
             const UnitKeys& k = ix.units[p];
-            std::vector<std::string> keys = k.names;
-            keys.insert(keys.end(), k.symbols.begin(), k.symbols.end());
-            keys.push_back(k.full);
-            for (const auto& [e, q] : aliases)
-                if (q == p) keys.push_back(ix.book->entries[e].bare);
             size_t best = typos + 1;
-            for (const std::string& candidate : keys) {
+            const auto consider = [&](std::string_view candidate) {
                 const std::string c = HintKey(candidate);
                 best = std::min(best, StartsWithText(c, key) ? 0 : EditDistance(c, key));
-            }
-            if (best <= typos) found.emplace_back(best, k.full + " (" + lib.dims[d].name + ")");
+            };
+            for (const std::string_view n : ix.Names(k)) consider(n);
+            for (const std::string_view s : ix.Symbols(k)) consider(WithoutBlanks(s));
+            consider(k.full);
+            for (const auto& [e, q] : aliases)
+                if (q == p) consider(ix.book->entries[e].bare);
+            if (best <= typos) found.emplace_back(best, std::string(k.full) + " (" + lib.dims[d].name + ")");
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -598,27 +751,17 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
 }
 
 NameParts SplitName(const std::string& name) {
-    NameParts p{name, ""};
-    if (name.size() > 2 && name.back() == ')') {
-        // The parenthesis that opens the last one, nested ones skipped.
-        int depth = 0;
-        size_t open = std::string::npos;
-        for (size_t i = name.size(); i-- > 0;) {
-            if (name[i] == ')') ++depth;
-            if (name[i] == '(' && --depth == 0) {
-                open = i;
-                break;
-            }
-        }
-        if (open != std::string::npos && open > 0) {
-            p.symbol = Trim(name.substr(open + 1, name.size() - open - 2));
-            p.base = Trim(name.substr(0, open));
-        }
-    }
-    return p;
+    const NameViews v = SplitNameViews(name);
+    return {std::string(v.base), std::string(v.symbol)};
 }
 
-std::vector<std::string> SymbolsOf(const std::string& name) { return KeysOf(0, Trim(name)).symbols; }
+std::vector<std::string> SymbolsOf(const std::string& name) {
+    NameKeys keys;
+    keys.Read(TrimmedView(name));
+    std::vector<std::string> symbols;
+    for (const std::string_view s : keys.symbols) symbols.push_back(WithoutBlanks(s));
+    return symbols;
+}
 
 std::string AsciiSpelling(const std::string& word) {
     std::string s = word;
@@ -701,7 +844,8 @@ Match MatchUnit(const UnitTable& table, const std::string& name, const std::vect
     AliasBook book;  // the caller chose the aliases that count
     for (const Alias* a : aliases) book.Add(*a, false);
     UseAliases(ix, book, "");
-    return MatchIndexed(ix, name);
+    if (Match m = MatchIndexed(ix, Spellings(name)); m.tier >= 0) return m;
+    return MatchPrefix(ix, name);
 }
 
 std::string Closest(const std::vector<Dimension>& dims, const std::string& name, const std::vector<Alias>& aliases,
@@ -718,7 +862,7 @@ Lookup::Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& ali
 
 Lookup::~Lookup() = default;
 
-const std::vector<Match>& Lookup::Matches(const std::string& word) const { return ReadWord(*index_, word).matches; }
+const std::vector<Match>& Lookup::Matches(const std::string& word) const { return ReadWord(*index_, word, true).matches; }
 
 Readings FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
                       const std::vector<Alias>& aliases) {

@@ -93,6 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
                     MixedRow{"equalFit", "CUP", kBaseIgnoringCase, {5, 6}}),
     [](const testing::TestParamInfo<MixedRow>& info) { return std::string(info.param.label); });
 
+// Names that differ only in case, and a symbol with a blank inside: the name
+// written as typed is read before those equal to it ignoring case.
+const UnitTable kCases = Table({"Ton (t), 1", "TON, 2", "ton, 3", "Short ton (ton US), 4"});
+class MatchCaseTest : public testing::TestWithParam<MatchRow> {};
+TEST_P(MatchCaseTest, FindsAtTheStrongestTier) {
+    const Match m = MatchUnit(kCases, GetParam().query);
+    EXPECT_EQ(m.tier, GetParam().tier);
+    EXPECT_EQ(m.units, GetParam().units);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MatchCaseTest,
+    testing::Values(MatchRow{"lowerAsWritten", "ton", kExactName, {2}},
+                    MatchRow{"upperAsWritten", "TON", kExactName, {1}},
+                    MatchRow{"nameBeforeItsSymbol", "Ton", kSymbol, {0}},
+                    MatchRow{"everyCaseAlike", "tOn", kNameIgnoringCase, {1, 2}},
+                    MatchRow{"symbolWithoutItsBlank", "tonUS", kSymbol, {3}},
+                    MatchRow{"symbolKeepsCase", "TONUS", -1, {}},
+                    MatchRow{"startOfSymbolWithoutBlank", "tonU", kPrefix, {3}},
+                    MatchRow{"startOfEveryName", "to", kPrefix, {0, 1, 2, 3}}),
+    [](const testing::TestParamInfo<MatchRow>& info) { return std::string(info.param.label); });
+
 TEST(SymbolsOf, WholeAndParts) {
     EXPECT_EQ(SymbolsOf("Point (pt DTP / PostScript)"), (std::vector<std::string>{"ptDTP/PostScript", "ptDTP", "PostScript"}));
     EXPECT_EQ(SymbolsOf("Litres per 100 km (L/100 km)"), (std::vector<std::string>{"L/100km"}));
