@@ -9,7 +9,7 @@ Text WithoutBlanks(std::string_view s) {
     Text t;
     t.reserve(s.size());
     for (const char c : s)
-        if (static_cast<unsigned char>(c) > ' ') t += c;
+        if (!IsBlankByte(c)) t += c;
     return t;
 }
 

@@ -51,8 +51,6 @@ bool StartsWithText(std::string_view s, std::string_view start) { return !start.
 // the lookup reads them: as written, ignoring the case of ASCII letters, and
 // (symbols) without blanks. A copy of each key in each form would cost one
 // conversion more than reading every unit file does.
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 int CompareAsWritten(std::string_view a, std::string_view b) { return a.compare(b); }
 
@@ -60,7 +58,7 @@ int CompareAsWritten(std::string_view a, std::string_view b) { return a.compare(
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(FoldCase(a[i])), y = static_cast<unsigned char>(FoldCase(b[i]));
+        const auto x = static_cast<unsigned char>(UpperAsciiChar(a[i])), y = static_cast<unsigned char>(UpperAsciiChar(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
@@ -358,7 +356,6 @@ Match MatchWritten(const TableIndex& ix, const std::string& word, bool symbols, 
 void UseAliases(TableIndex& ix, const AliasBook& book, const std::string& dimension) {
     ix.book = &book;
     ix.dimension = DimensionKey(dimension);
-    ix.aliasAt.clear();
 }
 
 // The position of the unit that entry e of the book names in this table: an

@@ -2,35 +2,30 @@
 
 namespace quorvan {
 
-namespace {
-bool IsBlank(unsigned char c) { return c <= 32; }
-}  // namespace
-
 Text Trim(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && IsBlank(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && IsBlank(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && IsBlankByte(s[b])) ++b;
+    while (e > b && IsBlankByte(s[e - 1])) --e;
     return Text(s.substr(b, e - b));
 }
 
 std::string_view TrimmedView(std::string_view s) {
-    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && IsBlankByte(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankByte(s.back())) s.remove_suffix(1);
     return s;
 }
 
 Text UpperAscii(std::string_view s) {
     Text r(s);
     for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = UpperAsciiChar(c);
     return r;
 }
 
 bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        if (c != upper[i]) return false;
+        if (UpperAsciiChar(text[i]) != upper[i]) return false;
     }
     return true;
 }
@@ -50,9 +45,9 @@ void CleanLines(Lines& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         Text& line = lines[i];
         size_t b = 0, e = line.size();
-        while (b < e && IsBlank(static_cast<unsigned char>(line[b]))) ++b;
+        while (b < e && IsBlankByte(line[b])) ++b;
         if (const size_t semi = line.find(';', b); semi < e) e = semi;
-        while (e > b && IsBlank(static_cast<unsigned char>(line[e - 1]))) --e;
+        while (e > b && IsBlankByte(line[e - 1])) --e;
         if (b == e) continue;
         line.erase(e);
         line.erase(0, b);

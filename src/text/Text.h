@@ -11,7 +11,14 @@ namespace quorvan {
 using Text = std::string;
 using Lines = std::vector<Text>;
 
-// Removes every byte of code 32 or less from both ends (a non-breaking space stays).
+// A byte of code 32 or less: a blank to every reader of the data files (a
+// non-breaking space is none).
+inline bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The byte upper-cased if it is an ASCII letter a..z, else as it is.
+inline char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Removes every blank byte from both ends (a non-breaking space stays).
 Text Trim(std::string_view s);
 
 // Trim without a copy.

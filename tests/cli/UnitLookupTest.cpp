@@ -11,6 +11,9 @@ UnitTable Table(const Lines& lines) { return ParseUnitFile(lines, Separators{});
 
 const UnitTable kLength = Table({"Metre (m), 1", "Millimetre (mm), 1000", "Mile (mi), 6.2137E-4", "metre, 1",
                                  "--- Imperial ---", "Foot (ft), 3.2808"});
+// Names that differ only in case, and a symbol with a blank inside: the name
+// written as typed is read before those equal to it ignoring case.
+const UnitTable kCases = Table({"Ton (t), 1", "TON, 2", "ton, 3", "Short ton (ton US), 4"});
 
 struct SplitRow {
     const char* name;
@@ -36,10 +39,11 @@ struct MatchRow {
     const char* query;
     int tier;
     std::vector<size_t> units;
+    const UnitTable* table = &kLength;
 };
 class MatchUnitTest : public testing::TestWithParam<MatchRow> {};
 TEST_P(MatchUnitTest, FindsAtTheStrongestTier) {
-    const Match m = MatchUnit(kLength, GetParam().query);
+    const Match m = MatchUnit(*GetParam().table, GetParam().query);
     EXPECT_EQ(m.tier, GetParam().tier);
     EXPECT_EQ(m.units, GetParam().units);
 }
@@ -54,7 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchRow{"symbolOfOtherCaseIsNoPrefix", "MM", -1, {}},
                     MatchRow{"prefixFindsAll", "mil", kPrefix, {1, 2}},
                     MatchRow{"separatorIsNoUnit", "--- Imperial ---", -1, {}},
-                    MatchRow{"unknown", "parsec", -1, {}}),
+                    MatchRow{"unknown", "parsec", -1, {}},
+                    MatchRow{"lowerAsWritten", "ton", kExactName, {2}, &kCases},
+                    MatchRow{"upperAsWritten", "TON", kExactName, {1}, &kCases},
+                    MatchRow{"nameBeforeItsSymbol", "Ton", kSymbol, {0}, &kCases},
+                    MatchRow{"everyCaseAlike", "tOn", kNameIgnoringCase, {1, 2}, &kCases},
+                    MatchRow{"symbolWithoutItsBlank", "tonUS", kSymbol, {3}, &kCases},
+                    MatchRow{"symbolKeepsCase", "TONUS", -1, {}, &kCases},
+                    MatchRow{"startOfSymbolWithoutBlank", "tonU", kPrefix, {3}, &kCases},
+                    MatchRow{"startOfEveryName", "to", kPrefix, {0, 1, 2, 3}, &kCases}),
     [](const testing::TestParamInfo<MatchRow>& info) { return std::string(info.param.label); });
 
 // Symbols split at " / ", blanks inside them, aliases beside them.
@@ -92,27 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MixedRow{"lowerCaseAlias", "ml", kSymbol, {7}},
                     MixedRow{"equalFit", "CUP", kBaseIgnoringCase, {5, 6}}),
     [](const testing::TestParamInfo<MixedRow>& info) { return std::string(info.param.label); });
-
-// Names that differ only in case, and a symbol with a blank inside: the name
-// written as typed is read before those equal to it ignoring case.
-const UnitTable kCases = Table({"Ton (t), 1", "TON, 2", "ton, 3", "Short ton (ton US), 4"});
-class MatchCaseTest : public testing::TestWithParam<MatchRow> {};
-TEST_P(MatchCaseTest, FindsAtTheStrongestTier) {
-    const Match m = MatchUnit(kCases, GetParam().query);
-    EXPECT_EQ(m.tier, GetParam().tier);
-    EXPECT_EQ(m.units, GetParam().units);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MatchCaseTest,
-    testing::Values(MatchRow{"lowerAsWritten", "ton", kExactName, {2}},
-                    MatchRow{"upperAsWritten", "TON", kExactName, {1}},
-                    MatchRow{"nameBeforeItsSymbol", "Ton", kSymbol, {0}},
-                    MatchRow{"everyCaseAlike", "tOn", kNameIgnoringCase, {1, 2}},
-                    MatchRow{"symbolWithoutItsBlank", "tonUS", kSymbol, {3}},
-                    MatchRow{"symbolKeepsCase", "TONUS", -1, {}},
-                    MatchRow{"startOfSymbolWithoutBlank", "tonU", kPrefix, {3}},
-                    MatchRow{"startOfEveryName", "to", kPrefix, {0, 1, 2, 3}}),
-    [](const testing::TestParamInfo<MatchRow>& info) { return std::string(info.param.label); });
 
 TEST(SymbolsOf, WholeAndParts) {
     EXPECT_EQ(SymbolsOf("Point (pt DTP / PostScript)"), (std::vector<std::string>{"ptDTP/PostScript", "ptDTP", "PostScript"}));
