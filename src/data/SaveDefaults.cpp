@@ -43,6 +43,21 @@ LineEdit MoveDefaultMark(std::string_view line, std::string_view name, char mark
     return edit;
 }
 
+LineEdit MoveFromMark(std::string_view line, std::string_view fromName, std::string_view toName) {
+    if (fromName != toName) {
+        const Text entry = Trim(ExtractField(StripComment(line), ',', 1, 1));
+        if (StartsWith(entry, '>') && std::string_view(entry).substr(1) == fromName) {
+            // After a swap the From unit is the one the file still marks as To.
+            // The To pass takes that '>' off, so unless the From mark replaces
+            // it here, the file would keep no From mark at all.
+            LineEdit edit{Text(line), true};
+            edit.line[edit.line.find('>')] = '<';
+            return edit;
+        }
+    }
+    return MoveDefaultMark(line, fromName, '<');
+}
+
 Text OptionLineFor(std::string_view line, const SaveChoices& choices) {
     if (StripComment(line).empty()) return {};
     const Text key = Trim(ExtractField(UpperAscii(line), ';', 1, 1));
@@ -74,6 +89,18 @@ bool MoveMarks(Lines& lines, std::string_view name, char mark) {
     bool any = false;
     for (Text& line : lines) {
         LineEdit e = MoveDefaultMark(line, name, mark);
+        if (e.changed) {
+            line = std::move(e.line);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool MoveFromMarks(Lines& lines, std::string_view fromName, std::string_view toName) {
+    bool any = false;
+    for (Text& line : lines) {
+        LineEdit e = MoveFromMark(line, fromName, toName);
         if (e.changed) {
             line = std::move(e.line);
             any = true;
@@ -115,7 +142,7 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
     RewriteFile(
         paths.unitDataPath + choices.dimensionFile,
         [&](Lines& lines) {
-            const bool from = MoveMarks(lines, choices.fromUnit, '<');
+            const bool from = MoveFromMarks(lines, choices.fromUnit, choices.toUnit);
             const bool to = MoveMarks(lines, choices.toUnit, '>');
             return from || to;
         },

@@ -34,6 +34,14 @@ LineEdit ReplaceOptionLine(std::string_view line, std::string_view newText);
 // lines are never touched; names compare as exact bytes. Never fails.
 LineEdit MoveDefaultMark(std::string_view line, std::string_view name, char mark);
 
+// The From pass of a unit file: MoveDefaultMark with '<', except that a line
+// whose entry is '>' followed by the From name gets '<' in place of its '>'
+// when the To unit is another one. Without it a swap of From and To, then
+// Save, would lose the From choice: the '>' line could never take '<', and the
+// To pass takes its '>' off. With the same unit on both sides the line keeps
+// the one mark it has, as MoveDefaultMark leaves it.
+LineEdit MoveFromMark(std::string_view line, std::string_view fromName, std::string_view toName);
+
 // The window's state as Save reads it, all taken at the moment of saving.
 // Every text holds the list items' original bytes.
 struct SaveChoices {

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Units: one mark per line; the second mark character belongs to the name.
         MarkRow{"SecondMarkCharacterBelongsToName", "<>Foot, 3.28", ">Foot", '<', "<>Foot, 3.28", false},
         MarkRow{"OtherNameLosesFromMarkKeepsToMark", "<>Foot, 3.28", "Foot", '<', " >Foot, 3.28", true},
+        // MoveDefaultMark alone never reads a '>' line as the From name's: the
+        // From pass of a unit file does, through MoveFromMark (below).
         MarkRow{"ToMarkIsNoFromMark", ">Foot, 0.3048", "Foot", '<', ">Foot, 0.3048", false},
         MarkRow{"UnitNameCaseCounts", "Foot, 0.3048", "foot", '<', "Foot, 0.3048", false},
         // Everything after the entry stays, further fields and comment included.
@@ -92,6 +94,39 @@ TEST(MoveDefaultMark, UnitFileTwoPassesWithSameUnitOnBothSides) {
     for (auto& l : lines) l = MoveDefaultMark(l, "inch", '>').line;
     EXPECT_EQ(lines, afterTo);
 }
+
+struct FromMarkRow {
+    const char* label;
+    std::string line, from, to, after;
+    bool changed;
+};
+
+void PrintTo(const FromMarkRow& r, std::ostream* os) { *os << "'" << r.line << "' from '" << r.from << "' to '" << r.to << "'"; }
+
+class MoveFromMarkTable : public ::testing::TestWithParam<FromMarkRow> {};
+
+TEST_P(MoveFromMarkTable, RewritesLine) {
+    const FromMarkRow& r = GetParam();
+    const LineEdit e = MoveFromMark(r.line, r.from, r.to);
+    EXPECT_EQ(e.line, r.after);
+    EXPECT_EQ(e.changed, r.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MoveFromMarkTable,
+    ::testing::Values(
+        // The swap: the From unit still carries the To mark, which becomes the From mark.
+        FromMarkRow{"ToMarkOfTheFromUnitBecomesTheFromMark", ">Foot, 0.3048", "Foot", "Metre", "<Foot, 0.3048", true},
+        FromMarkRow{"ColumnsAndCommentKept", "  >Foot, 0.3048 ; >Foot", "Foot", "Metre", "  <Foot, 0.3048 ; >Foot", true},
+        // One line holds one mark: the same unit on both sides keeps the one it has.
+        FromMarkRow{"SameUnitKeepsTheToMark", ">Foot, 0.3048", "Foot", "Foot", ">Foot, 0.3048", false},
+        // Every other line as MoveDefaultMark with '<' has it.
+        FromMarkRow{"ToMarkOfAnotherUnitStays", ">Foot, 0.3048", "Metre", "Foot", ">Foot, 0.3048", false},
+        FromMarkRow{"LongerNameIsAnotherUnit", ">Footage, 1", "Foot", "Metre", ">Footage, 1", false},
+        FromMarkRow{"OldFromMarkComesOff", "<Metre, 1", "Foot", "Metre", " Metre, 1", true},
+        FromMarkRow{"PlainLineOfTheFromUnitMarked", "Foot, 0.3048", "Foot", "Metre", "<Foot, 0.3048", true},
+        FromMarkRow{"ToMarkInACommentUnseen", "; >Foot", "Foot", "Metre", "; >Foot", false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct OptionRow {
     const char* name;
@@ -402,6 +437,9 @@ TEST_F(SaveDefaultsTest, SavedChoicesAreWhatTheReadersLoadNext) {
         {true, false, FormatMode::Grouped, "0", "2", "gram", "gram"},
         {false, false, FormatMode::Scientific, "1", "3", "kilogram", "pound"},
         {true, true, FormatMode::Auto, "3", "4", "ounce", "kilogram"},
+        // Swapped: each side takes the unit that carries the other mark.
+        {true, true, FormatMode::Auto, "3", "4", "kilogram", "ounce"},
+        {true, true, FormatMode::Auto, "3", "4", "ounce", "kilogram"},
     };
     const Separators seps;
     for (const Row& r : rows) {
@@ -448,6 +486,48 @@ TEST_F(SaveDefaultsTest, SavedChoicesAreWhatTheReadersLoadNext) {
     EXPECT_EQ(dims.defaultIndex, 0);
     EXPECT_EQ(dims.names[0], "Length");
     EXPECT_EQ(data.ReadData("UnitData/len.txt"), "<metre, 1\r\n");
+}
+
+// Whatever the two sides and whatever marks the file carried, the next load
+// selects the units that were selected at Save, as long as they differ; with
+// the same unit on both sides its line keeps one mark and the other side falls
+// back on the reader's own default.
+TEST_F(SaveDefaultsTest, EveryPairOfUnitsComesBackAfterSave) {
+    const std::string file =
+        "; lengths\r\n"
+        "--- SI ---\r\n"
+        "<Metre, 1\r\n"
+        ">Foot, 3.280839895\r\n"
+        " Inch, 39.37007874\r\n";
+    const std::vector<std::string> names = {"--- SI ---", "Metre", "Foot", "Inch"};
+    choices.dimensionIndex = 0;
+    choices.dimensionName = "Length";
+    choices.dimensionFile = "len.txt";
+    const Separators seps;
+    for (const std::string& from : names) {
+        for (const std::string& to : names) {
+            SCOPED_TRACE("From " + from + ", To " + to);
+            data.WriteData("UnitData/len.txt", file);
+            choices.fromUnit = from;
+            choices.toUnit = to;
+            SaveDefaults(data.paths(), choices);
+
+            const UnitTable table = LoadUnitFile(data.paths(), "Length", "len.txt", seps);
+            ASSERT_EQ(table.units.size(), names.size());
+            const std::string loadedFrom = table.units[static_cast<size_t>(table.defaultFrom)].name;
+            const std::string loadedTo = table.units[static_cast<size_t>(table.defaultTo)].name;
+            if (from != to) {
+                EXPECT_EQ(loadedFrom, from);
+                EXPECT_EQ(loadedTo, to);
+            } else {
+                EXPECT_TRUE(loadedFrom == from || loadedTo == from) << loadedFrom << " / " << loadedTo;
+            }
+            // A second Save finds its own marks in place and writes nothing.
+            const std::string saved = data.ReadData("UnitData/len.txt");
+            SaveDefaults(data.paths(), choices);
+            EXPECT_EQ(data.ReadData("UnitData/len.txt"), saved);
+        }
+    }
 }
 
 TEST_F(SaveDefaultsTest, EightBitNamesKeepTheirMarks) {

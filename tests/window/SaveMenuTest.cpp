@@ -34,8 +34,8 @@ TEST_F(SaveMenu, SavesTheChoicesOfTheMomentAndTheNextLoadStartsWithThem) {
     EXPECT_EQ(f.mnuSaveDefaults->toolTip(), "Save current settings as defaults");
 
     ClickItem(f.lboDimensions, 1);  // Temperature
-    ClickItem(f.lboUnitsFrom, 0);   // Celsius
-    ClickItem(f.lboUnitsTo, 1);     // Kelvin
+    ClickItem(f.lboUnitsFrom, 2);   // Fahrenheit, which the file marks as To
+    ClickItem(f.lboUnitsTo, 1);     // Kelvin, which the file marks as From
     Choose(f.mnuAuto, f.mnuAutoFocus);
     ASSERT_FALSE(f.AutoFocus);
     // A click in a visible digit list is not yet remembered; hiding the list
@@ -59,12 +59,12 @@ TEST_F(SaveMenu, SavesTheChoicesOfTheMomentAndTheNextLoadStartsWithThem) {
     EXPECT_EQ(data_.ReadData("DecDigit.txt"), set_.decimals);  // the remembered entry already had the mark: not written
     EXPECT_EQ(data_.ReadData("TotDigit.txt"), "2\r\n 4\r\n!18\r\n");
     EXPECT_EQ(data_.ReadData("UnitData/Temperature.txt"),
-              "<Celsius, 1, 0\r\n>Kelvin, 1, 273.15\r\n Fahrenheit, 1.8, 32\r\n");
+              "Celsius, 1, 0\r\n>Kelvin, 1, 273.15\r\n<Fahrenheit, 1.8, 32\r\n");
     EXPECT_EQ(data_.ReadData("UnitData/Length.txt"), set_.length);
 
     auto expectSavedChoices = [this](TConvertForm& g) {
         EXPECT_EQ(g.lboDimensions->SelectedIndex(), 1);
-        EXPECT_EQ(g.lboUnitsFrom->SelectedIndex(), 0);
+        EXPECT_EQ(g.lboUnitsFrom->SelectedIndex(), 2);
         EXPECT_EQ(g.lboUnitsTo->SelectedIndex(), 1);
         EXPECT_TRUE(g.radFixed->isChecked());
         EXPECT_EQ(g.lboDecDigits->SelectedIndex(), 2);
@@ -78,10 +78,63 @@ TEST_F(SaveMenu, SavesTheChoicesOfTheMomentAndTheNextLoadStartsWithThem) {
     Type("5");
     Choose(f.mnuCustomise, f.mnuRestartProg);
     EXPECT_EQ(Text(f.edtNumberFrom), "5");
-    EXPECT_EQ(Text(f.edtNumberTo), "278.15");
+    EXPECT_EQ(Text(f.edtNumberTo), "258.15");
     expectSavedChoices(f);
 
     expectSavedChoices(Make());  // and so does the next start
+}
+
+// The user's swap: Alt+U, then Save. Each side must come back with the unit it
+// had, although the new From unit carried the To mark in the file.
+TEST_F(SaveMenu, SwappedUnitsComeBackAfterSave) {
+    WriteData(set_);
+    TConvertForm& f = MakeShown();
+    ASSERT_EQ(f.lboUnitsFrom->SelectedIndex(), 0);  // Metre
+    ASSERT_EQ(f.lboUnitsTo->SelectedIndex(), 2);    // Millimetre
+    PressKey(f.edtNumberFrom, Qt::Key_U, Qt::AltModifier);
+    ASSERT_EQ(f.lboUnitsFrom->SelectedIndex(), 2);
+    ASSERT_EQ(f.lboUnitsTo->SelectedIndex(), 0);
+
+    ClickMenuBar(f.mnuSaveDefaults);
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+    Choose(f.mnuCustomise, f.mnuRestartProg);
+
+    EXPECT_EQ(f.lboUnitsFrom->SelectedIndex(), 2);
+    EXPECT_EQ(f.lboUnitsTo->SelectedIndex(), 0);
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+// Every pair of a unit file holding a separator, a unit with the From mark,
+// one with the To mark and a plain one: after Save and Restart program the
+// lists select what they selected at Save. With the same entry on both sides
+// its line holds one mark, so at least one side has it back.
+TEST_F(SaveMenu, EveryPairOfUnitsComesBackAfterRestart) {
+    set_.length = "---- SI ----\n<Metre, 1\n>Foot, 3.280839895\nInch, 39.37007874\n";
+    WriteData(set_);
+    TConvertForm& f = MakeShown();
+    const int count = f.lboUnitsFrom->count();
+    ASSERT_EQ(count, 4);
+    for (int from = 0; from < count; ++from) {
+        for (int to = 0; to < count; ++to) {
+            SCOPED_TRACE("From " + std::to_string(from) + ", To " + std::to_string(to));
+            data_.WriteData("UnitData/Length.txt", set_.length);
+            ClickItem(f.lboUnitsFrom, from);
+            ClickItem(f.lboUnitsTo, to);
+            ASSERT_EQ(f.lboUnitsFrom->SelectedIndex(), from);
+            ASSERT_EQ(f.lboUnitsTo->SelectedIndex(), to);
+
+            ClickMenuBar(f.mnuSaveDefaults);
+            Choose(f.mnuCustomise, f.mnuRestartProg);
+
+            if (from != to) {
+                EXPECT_EQ(f.lboUnitsFrom->SelectedIndex(), from);
+                EXPECT_EQ(f.lboUnitsTo->SelectedIndex(), to);
+            } else {
+                EXPECT_TRUE(f.lboUnitsFrom->SelectedIndex() == from || f.lboUnitsTo->SelectedIndex() == to);
+            }
+            EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+        }
+    }
 }
 
 struct SaveErrorRow {
