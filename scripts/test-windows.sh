@@ -10,8 +10,7 @@
 #   sh scripts/test-windows.sh [LINUX_BUILD]
 # LINUX_BUILD (default build/test) holds the Linux quorvan-cli to compare with.
 # QUORVAN_JOBS, when set, is the number of parallel jobs for the builds and
-# the tests (default: one a core); the test command halves it when this stage
-# runs beside the fuzzing.
+# the tests (default: one a core).
 set -eu
 cd "$(dirname "$0")/.."
 # The whole stage runs on a virtual display of its own: Wine starts on it, so

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -347,20 +348,27 @@ TEST_F(LaunchProcessTest, ProgramStartsWithDefaultSignalsInASessionOfItsOwn) {
     sigemptyset(&usr1);
     sigaddset(&usr1, SIGUSR1);
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &usr1, &oldMask), 0);
+    // The shell execs the reader, so what it reads is the program's own state.
+    // A reader forked by the shell instead would race with the shell, which
+    // blocks every signal around its forks for a moment.
     const std::string status = (tmp.path() / "status").string();
-    const ResultCode code = RunProgram(
-        {"/bin/sh", "-c", "grep -E '^Sig(Blk|Ign):' /proc/$$/status >\"$0\"; cut -d' ' -f6 /proc/$$/stat >>\"$0\"",
-         status},
-        kWaitForever);
+    const ResultCode code = RunProgram({"/bin/sh", "-c", "exec cat /proc/self/status /proc/self/stat >\"$0\"", status},
+                                       kWaitForever);
     ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
     ::sigaction(SIGTERM, &oldTerm, nullptr);
     ::sigaction(SIGPIPE, &oldPipe, nullptr);
     ASSERT_EQ(code, 0u);
     std::ifstream in(status);
-    std::string blocked, ignored, session;
-    std::getline(in, blocked);
-    std::getline(in, ignored);
-    std::getline(in, session);
+    std::string line, blocked, ignored, session;
+    while (std::getline(in, line)) {
+        if (line.rfind("SigBlk:", 0) == 0) blocked = line;
+        if (line.rfind("SigIgn:", 0) == 0) ignored = line;
+        if (line.find(") ") != std::string::npos) {  // /proc/self/stat: pid (comm) state ppid pgrp session ...
+            std::istringstream fields(line.substr(line.rfind(") ") + 2));
+            std::string state, ppid, pgrp;
+            fields >> state >> ppid >> pgrp >> session;
+        }
+    }
     EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");
     EXPECT_EQ(ignored, "SigIgn:\t0000000000000000");
     EXPECT_NE(session, std::to_string(::getsid(0)));
