@@ -169,6 +169,7 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
     const std::string file = paths.dataPath + kDimensionsFile;
     size_t lastMark = 0;
     std::set<Text> filesChecked;
+    std::map<Text, size_t> names;  // dimension name -> its first line
     for (const auto& [n, line] : ReadNumbered(file, report)) {
         const DimensionLineVerdict verdict = JudgeDimensionLine(line);
         if (verdict.marked) {
@@ -183,6 +184,10 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
                 break;
         }
         if (verdict.IsSeparator()) continue;
+        // --dimension cannot choose between two dimensions of one name.
+        if (const auto [it, first] = names.emplace(verdict.name, n); !first)
+            report(file, n, "dimension " + Quoted(verdict.name) + " appears twice (first on line " +
+                                std::to_string(it->second) + ")");
         // The window never reads past the file name, so a misspelt mark would
         // silently let the dimension compete in every lookup again.
         const Text third = Trim(ExtractField(line, ',', 3, 3));

@@ -411,6 +411,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"unknownDimension", {"list", "Nothing"}, 2, "unknown dimension"}),
     [](const auto& info) { return info.param.name; });
 
+// Two dimensions of exactly the name asked for: every command that takes a
+// dimension refuses to pick one, as it does for names that differ in case.
+TEST(Cli, DimensionNamedTwiceIsAmbiguous) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Dimens.txt", "!Length\r\nTemperature\r\nLength, Typography.txt\r\nTEMPERATURE, Typography.txt\r\n");
+    const std::string twice = "quorvan-cli: ambiguous dimension 'Length': 2 lines of Dimens.txt give that name (check shows them)\n";
+    const std::string cases = "quorvan-cli: ambiguous dimension 'temperature': it fits 'Temperature', 'TEMPERATURE'\n";
+    for (const auto& [args, err] : std::vector<std::pair<Args, std::string>>{
+             {{"convert", "1", "point", "point", "--dimension", "Length"}, twice},
+             {{"list", "Length"}, twice},
+             {{"names", "units", "--dimension", "Length"}, twice},
+             {{"list", "temperature"}, cases}}) {
+        const Result r = RunCli(data, args);
+        EXPECT_EQ(r.code, 2) << args.front();
+        EXPECT_EQ(r.out, "") << args.front();
+        EXPECT_EQ(r.err, err) << args.front();
+    }
+    // The exact name still decides between names that differ only in case.
+    const Result r = RunCli(data, {"convert", "3", "Kelvin", "Celsius", "--dimension", "TEMPERATURE"});
+    EXPECT_EQ(r.code, 2) << "Typography has no Kelvin";
+    EXPECT_EQ(RunCli(data, {"convert", "3", "Kelvin", "Celsius", "--dimension", "Temperature"}).out, "-270.15\n");
+}
+
 TEST(Cli, ListsDimensionsAndUnits) {
     TempDataFolder data;
     WriteFolder(data);
@@ -568,6 +592,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "!Length, Length.txt, aprt\r\nTemperature, , apart\r\n",
                   {"Dimens.txt:1: third field 'aprt' is not read: only 'apart' is known (it keeps the dimension "
                    "out of readings that another dimension has)"}},
+        // --dimension cannot choose between them; a name in another case can be chosen.
+        CheckCase{"dimensionNamedTwice", "Dimens.txt",
+                  "!Length\r\nTemperature\r\n----\r\nLength, Typography.txt\r\nLENGTH, Typography.txt\r\n",
+                  {"Dimens.txt:4: dimension 'Length' appears twice (first on line 1)"}},
         CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
                   "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
                   {}}),
