@@ -28,6 +28,11 @@ public:
         out_ << file << ": " << reason << '\n';
         ++count_;
     }
+    // Something the data means as written, which a user may still trip on:
+    // said, never counted.
+    void Hint(const std::string& file, size_t line, const std::string& text) {
+        out_ << file << ':' << line << ": hint: " << text << '\n';
+    }
     size_t count() const { return count_; }
 
 private:
@@ -113,7 +118,14 @@ void CheckDigitList(const DataPaths& paths, const char* name, int lo, int hi, co
     }
 }
 
-void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& report) {
+// A unit file's table as the readers load it, with the line of each unit.
+struct NumberedTable {
+    UnitTable table;
+    std::vector<size_t> lines;  // one a unit of the table
+};
+
+NumberedTable CheckUnitFile(const std::string& file, const Separators& seps, Reporter& report) {
+    NumberedTable read;
     std::map<Text, size_t> seen;
     size_t lastFrom = 0, lastTo = 0;
     for (const auto& [n, line] : ReadNumbered(file, report)) {
@@ -143,6 +155,8 @@ void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& re
             report(file, n, "line is skipped: " + reason);
             continue;
         }
+        read.table.units.push_back(u);
+        read.lines.push_back(n);
         switch (verdict.warning) {
             case UnitLineWarning::None: break;
             case UnitLineWarning::SeparatorCutAtComma: report(file, n, NameCutAtComma(u.name)); break;
@@ -163,13 +177,78 @@ void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& re
             *last = n;
         }
     }
+    return read;
+}
+
+// The words that read as two units of one dimension at one step, where the
+// word is a different kind of key for each ("mil": the symbol of the
+// Scandinavian mile, a name of the thou): the CLI then lists both readings
+// and converts with neither. A key that units share on purpose, the name of
+// a family ("Gallon") or a qualifier ("US"), is no news to whoever wrote it.
+// A word read alike in one unit file is told once.
+void HintSharedWords(const std::string& file, const NumberedTable& read, const std::string& dimension,
+                     const std::vector<Alias>& aliases, std::set<std::pair<std::string, std::string>>& told,
+                     Reporter& report) {
+    const std::vector<Dimension> alone = {{dimension, read.table}};
+    std::vector<Alias> here;
+    for (const Alias* a : AliasesFor(aliases, dimension)) here.push_back(*a);
+    const Lookup lookup(alone, here);
+    // How the word is a key of unit u at the symbol step: a name as written,
+    // a symbol (blanks not counted), an alias.
+    enum Kind { kName = 1, kSymbolKey = 2, kAlias = 4 };
+    const auto kinds = [&](size_t u, const std::string& word) {
+        const std::string full = Trim(read.table.units[u].name), bare = WithoutBlanks(word);
+        int k = 0;
+        const NameParts parts = SplitName(full);
+        if (parts.base == word) k |= kName;
+        for (size_t start = 0;;) {
+            const size_t cut = parts.base.find(" / ", start);
+            if (Trim(parts.base.substr(start, cut == std::string::npos ? cut : cut - start)) == word) k |= kName;
+            if (cut == std::string::npos) break;
+            start = cut + 3;
+        }
+        for (const std::string& s : SymbolsOf(full))
+            if (s == bare) k |= kSymbolKey;
+        for (const Alias& a : here)
+            if (WithoutBlanks(a.name) == bare && AliasTarget(read.table, a.unit) == u) k |= kAlias;
+        return k;
+    };
+    const auto name = [&](size_t u) { return Quoted(Trim(read.table.units[u].name)); };
+    const auto hint = [&](const std::string& word) {
+        const Match& m = lookup.Matches(word).front();
+        if (m.tier != kSymbol || m.units.size() < 2) return;
+        int shared = kName | kSymbolKey | kAlias;
+        for (const size_t u : m.units) shared &= kinds(u, word);
+        if (shared || !told.emplace(file, word).second) return;
+        std::string text = "'" + word + "' reads as " + name(m.units[0]);
+        for (size_t i = 1; i < m.units.size(); ++i)
+            text += (i + 1 < m.units.size() ? ", " : " and ") + name(m.units[i]) + " (line " +
+                    std::to_string(read.lines[m.units[i]]) + ")";
+        report.Hint(file, read.lines[m.units[0]],
+                    text + " at one step: the CLI lists the readings, and converts only with a fuller name");
+    };
+    for (const Unit& u : read.table.units) {
+        if (!IsRealUnitName(u.name)) continue;
+        for (const std::string& s : SymbolsOf(u.name)) hint(s);
+        const NameParts parts = SplitName(Trim(u.name));
+        hint(parts.base);
+        for (size_t start = 0;;) {
+            const size_t cut = parts.base.find(" / ", start);
+            hint(Trim(parts.base.substr(start, cut == std::string::npos ? cut : cut - start)));
+            if (cut == std::string::npos) break;
+            start = cut + 3;
+        }
+    }
+    for (const Alias& a : here) hint(a.name);
 }
 
 void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& report) {
     const std::string file = paths.dataPath + kDimensionsFile;
     size_t lastMark = 0;
-    std::set<Text> filesChecked;
     std::map<Text, size_t> names;  // dimension name -> its first line
+    std::map<Text, NumberedTable> tables;  // unit file -> what it gives
+    std::set<std::pair<std::string, std::string>> hinted;  // unit file, word
+    const std::vector<Alias> aliases = LoadAliases(paths);
     for (const auto& [n, line] : ReadNumbered(file, report)) {
         const DimensionLineVerdict verdict = JudgeDimensionLine(line);
         if (verdict.marked) {
@@ -201,7 +280,9 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
             report(file, n, "unit file of " + Quoted(verdict.name) + " is missing or unreadable: " + unitFile);
             continue;
         }
-        if (filesChecked.insert(verdict.file).second) CheckUnitFile(unitFile, seps, report);
+        auto table = tables.find(verdict.file);
+        if (table == tables.end()) table = tables.emplace(verdict.file, CheckUnitFile(unitFile, seps, report)).first;
+        HintSharedWords(unitFile, table->second, verdict.name, aliases, hinted, report);
     }
 }
 

@@ -619,6 +619,28 @@ TEST(CliCheck, ReportsAliasLinesThatNameNoUnitOrSeveral) {
     EXPECT_EQ(r.code, 1);
 }
 
+// A word that is one unit's symbol and another's name, or an alias and
+// another unit's symbol, reads as both: said as a hint, which leaves the exit
+// status alone. Names and qualifiers that units share on purpose are not.
+TEST(CliCheck, HintsAtWordsThatReadAsTwoUnits) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("UnitData/Length.txt",
+                   "<metre, 1\r\n>foot (ft), 3.28\r\nScandinavian mile (mil), 1E-4\r\nThou / mil (th), 39370\r\n"
+                   "inch, 39.37\r\nMile (US), 6.2E-4\r\nMile (UK), 6.3E-4\r\nLeague (UK), 2E-4\r\n");
+    data.WriteData("Aliases.txt", "ft = inch\r\nmiles = Mile (US)\r\n");
+    const Result r = RunCli(data, {"check"});
+    const std::string f = data.paths().unitDataPath + "Length.txt:";
+    EXPECT_EQ(r.out, f + "2: hint: 'ft' reads as 'foot (ft)' and 'inch' (line 5) at one step: the CLI lists the readings, "
+                         "and converts only with a fuller name\n" +
+                         f + "3: hint: 'mil' reads as 'Scandinavian mile (mil)' and 'Thou / mil (th)' (line 4) at one "
+                         "step: the CLI lists the readings, and converts only with a fuller name\n");
+    EXPECT_EQ(r.code, 0);
+    // With a finding beside them, the finding alone sets the status.
+    data.WriteData("TotDigit.txt", "1\r\n!4\r\n");
+    EXPECT_EQ(RunCli(data, {"check"}).code, 1);
+}
+
 TEST(CliCheck, HintsAtTheOtherDecimalSeparator) {
     TempDataFolder data;
     WriteFolder(data);
