@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -96,6 +97,9 @@ private:
             WriteResultText(result_, x, c_.from, c_.to, c_.setting, c_.seps, c_.resultMaxLength);
             output_ += result_;
             output_ += '\n';
+        } catch (const std::bad_alloc&) {
+            Flush();
+            throw OutOfMemory(number_);
         } catch (const std::exception& e) {
             // The conversion's fault: its error message is built for it, the one allocation left.
             output_ += '\n';
@@ -120,6 +124,13 @@ size_t Read(std::streambuf& in, char* to, size_t space) {
 }
 
 }  // namespace
+
+OutOfMemory::OutOfMemory(size_t line) {
+    constexpr std::string_view head = "out of memory at line ", tail = "; the run stops there";
+    char* at = std::copy(head.begin(), head.end(), text_);
+    at = std::to_chars(at, text_ + sizeof text_ - tail.size() - 1, line).ptr;
+    *std::copy(tail.begin(), tail.end(), at) = '\0';
+}
 
 size_t ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, const BatchConversion& c) {
     Column column(out, err, c);
