@@ -150,6 +150,10 @@ Readings FindReadings(const std::vector<Dimension>& dims, const std::string& fro
 class Lookup {
 public:
     Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& aliases);
+    // A temporary would be gone before the first Find.
+    Lookup(std::vector<Dimension>&&, const std::vector<Alias>&) = delete;
+    Lookup(const std::vector<Dimension>&, std::vector<Alias>&&) = delete;
+    Lookup(std::vector<Dimension>&&, std::vector<Alias>&&) = delete;
     ~Lookup();
     Readings Find(const std::string& from, const std::string& to) const;
     // How one name reads in each dimension, in their order, prefixes
