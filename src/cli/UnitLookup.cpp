@@ -870,6 +870,13 @@ Lookup::~Lookup() = default;
 
 const std::vector<Match>& Lookup::Matches(const std::string& word) const { return ReadWord(*index_, word, true).matches; }
 
+std::vector<int> Lookup::Reads(const std::string& word) const {
+    const WordReading& w = ReadWord(*index_, word);
+    std::vector<int> tiers;
+    for (size_t d = 0; d < w.readable.size(); ++d) tiers.push_back(w.readable[d] ? w.matches[d].tier : -1);
+    return tiers;
+}
+
 Readings FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
                       const std::vector<Alias>& aliases) {
     return Lookup(dims, aliases).Find(from, to);

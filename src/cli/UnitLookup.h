@@ -159,6 +159,10 @@ public:
     // How one name reads in each dimension, in their order, prefixes
     // included; a dimension kept apart included too.
     const std::vector<Match>& Matches(const std::string& word) const;
+    // Where the word counts as read, in the order of the dimensions: the tier
+    // of its match, or -1 where it is a prefix or nothing, or where the
+    // dimension is kept apart and another one reads it.
+    std::vector<int> Reads(const std::string& word) const;
 
 private:
     struct Index;

@@ -164,6 +164,29 @@ TEST(FindReadings, SymbolsBeatNamesIgnoringCaseAcrossDimensions) {
     EXPECT_EQ(r[0].dimension->name, "Pressure");
 }
 
+// A dimension kept apart (the SI prefixes' one-letter symbols) reads a word
+// only when no other dimension reads it, whatever step each reads it at.
+TEST(FindReadings, ADimensionKeptApartReadsOnlyWhatNoOtherReads) {
+    const std::vector<Dimension> dims = {
+        {"Time", Table({"Hour (h), 1", "Day (d), 4166666666666666667E-20"})},
+        {"Number", Table({"One, 1", "hecto (h), 1E-2", "deci (d), 10", "kilo (k), 1E-3"}), true},
+    };
+    const std::vector<Alias> none;
+    const Lookup lookup(dims, none);
+    EXPECT_EQ(lookup.Matches("h")[1].tier, kSymbol) << "it matches there all the same";
+    EXPECT_EQ(lookup.Reads("h"), (std::vector<int>{kSymbol, -1}));
+    EXPECT_EQ(lookup.Reads("hecto"), (std::vector<int>{-1, kSymbol})) << "a prefix elsewhere is no reading";
+    EXPECT_EQ(lookup.Reads("k"), (std::vector<int>{-1, kSymbol}));
+    EXPECT_EQ(lookup.Reads("HOUR"), (std::vector<int>{kBaseIgnoringCase, -1}));
+    Readings r = lookup.Find("h", "d");
+    ASSERT_EQ(r.readings.size(), 1u);
+    EXPECT_EQ(r.readings[0].dimension->name, "Time");
+    r = lookup.Find("k", "One");
+    ASSERT_EQ(r.readings.size(), 1u);
+    EXPECT_EQ(r.readings[0].dimension->name, "Number");
+    EXPECT_THROW(lookup.Find("h", "k"), NameError) << "'h' is read in Time only";
+}
+
 TEST(FindReadings, EveryUnitANameFitsEquallyIsAReading) {
     const std::vector<Dimension> dims = {{"Cooking", kMixed}};
     const std::vector<Reading> r = FindReadings(dims, "cup", "ml", kAliases).readings;
