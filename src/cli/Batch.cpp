@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Value.h"
 #include "text/NumberText.h"
 #include "text/Text.h"
 
@@ -41,7 +42,7 @@ public:
         Extended x = 0;
         if (value.empty() || value == "-" || value == "+") {
             output_ += '\n';
-        } else if (!TryTextToNumber(value, c_.seps, x)) {
+        } else if (!TryValueText(value, c_.seps, x)) {
             output_ += '\n';
             NotANumber(value, 0);
         } else {
@@ -51,7 +52,7 @@ public:
     }
 
     // A line too long to hold, judged by a reader that saw it in pieces.
-    void LongLine(const NumberReader& reader) {
+    void LongLine(const ValueReader& reader) {
         ++number_;
         Extended x = 0;
         if (reader.Blank()) {
@@ -149,7 +150,7 @@ size_t ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, cons
         begin = 0;
         if (end == kBlockSize) {
             // A line as long as the block: judged piece by piece up to its end.
-            NumberReader reader(c.seps);
+            ValueReader reader(c.seps);
             reader.Feed(std::string_view(block.get(), end));
             end = 0;
             for (;;) {

@@ -13,6 +13,7 @@
 #include "cli/Check.h"
 #include "cli/Names.h"
 #include "cli/UnitLookup.h"
+#include "cli/Value.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
 #include "data/Options.h"
@@ -31,7 +32,8 @@ constexpr const char* kUsageText =
     "  convert VALUE FROM TO [--dimension NAME] [--format auto|scientific|fixed|grouped]\n"
     "                        [--decimals N] [--digits N]\n"
     "                        print VALUE converted from unit FROM to unit TO, as the\n"
-    "                        window's result box shows it\n"
+    "                        window's result box shows it; VALUE needs a digit, and\n"
+    "                        one after an exponent mark ('.' and '5e' are no number)\n"
     "  convert - FROM TO [OPTIONS]\n"
     "                        convert every line of standard input the same way,\n"
     "                        one result a line, streaming; a line that does not\n"
@@ -246,7 +248,7 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     for (const std::string& probe : probes) {
         req.input = probe;
         const InputCheck number = CheckInput(probe, seps);
-        if (!number.ok) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
+        if (!number.ok || !HasValueDigits(probe)) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
         std::vector<ReadingValue> values;
         for (const Reading& r : readings) values.push_back(ConvertWithReading(r, number.value, seps));
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli/Batch.h"
+#include "cli/Value.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -179,7 +180,7 @@ TEST_P(BatchHugeLine, ConvertsWithoutHoldingIt) {
     Extended x = 0;
     const std::string_view trimmed = TrimmedView(huge);
     const bool blank = trimmed.empty() || trimmed == "-" || trimmed == "+";
-    const bool number = !blank && TryTextToNumber(trimmed, kSeps, x);
+    const bool number = !blank && cli::TryValueText(trimmed, kSeps, x);
     if (number) {
         std::string text;
         WriteResultText(text, x, c.from, c.to, c.setting, kSeps, c.resultMaxLength);
@@ -215,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeLineCase{"textAfterBlanks", [] { return "12" + std::string(kHuge, ' ') + "m"; }},
                     HugeLineCase{"noNumberAtAll", [] { return std::string(kHuge, 'x'); }},
                     HugeLineCase{"blanksOnly", [] { return std::string(kHuge, ' '); }},
+                    HugeLineCase{"pointAlone", [] { return std::string(kHuge, ' ') + "." + std::string(kHuge, ' '); }},
+                    HugeLineCase{"exponentWithoutDigit", [] { return std::string(kHuge, '0') + "5e-"; }},
                     HugeLineCase{"signAlone",
                                  [] { return std::string(kHuge, ' ') + "+" + std::string(kHuge, ' '); }}),
     [](const auto& info) { return info.param.name; });
@@ -281,7 +284,7 @@ void Reference(const std::string& input, const cli::BatchConversion& c, std::str
         const std::string_view value = TrimmedView(line);
         Extended x = 0;
         if (value.empty() || value == "-" || value == "+") {
-        } else if (!TryTextToNumber(value, c.seps, x)) {
+        } else if (!cli::TryValueText(value, c.seps, x)) {
             err += std::to_string(number) + ": '" +
                    (longLine ? std::string(value.substr(0, NumberReader::kStartSize)) + "...' (" +
                                    std::to_string(value.size()) + " bytes)"

@@ -345,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"goodBadAndBlankComma", "de_DE.UTF-8", {}, "2,5\n\t\n1.5x\n-0,001\n", "2500\n\n\n-1\n",
                   "3: '1.5x' is not a number (decimal separator ',')\n", 1},
         BatchCase{"allGoodWithFormat", "C.UTF-8", {"--format", "fixed", "--decimals", "1"}, "1\n0.00004\n", "1000.0\n0.0\n", "", 0},
+        // A "." marks a missing value in many exports: no 0 takes its place.
+        BatchCase{"noDigit", "C.UTF-8", {}, ".\n5e\n-\n.5\n5.\n-.e1\n5e-0\n", "\n\n\n500\n5000\n\n5000\n",
+                  "1: '.' is not a number (decimal separator '.')\n2: '5e' is not a number (decimal separator '.')\n"
+                  "6: '-.e1' is not a number (decimal separator '.')\n", 1},
         BatchCase{"emptyInput", "C.UTF-8", {}, "", "", "", 0},
         BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0},
         // Lines longer than the reading block are judged as they stream past.
@@ -403,6 +407,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"unknownWithCandidates", {"convert", "1", "feet", "metre"}, 2, "closest: foot (Length)"},
                     ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "Floating point division by zero"},
                     ErrorCase{"notANumber", {"convert", "abc", "metre", "foot"}, 1, "'abc' is not a number"},
+                    // The data files' syntax takes these for 0 or 5; a script means no number.
+                    ErrorCase{"pointAlone", {"convert", ".", "metre", "foot"}, 1, "'.' is not a number (decimal separator '.')"},
+                    ErrorCase{"signAndPoint", {"convert", "-.", "metre", "foot"}, 1, "'-.' is not a number"},
+                    ErrorCase{"plusAndPoint", {"convert", "+.", "metre", "foot"}, 1, "'+.' is not a number"},
+                    ErrorCase{"pointAndExponentMark", {"convert", ".e", "metre", "foot"}, 1, "'.e' is not a number"},
+                    ErrorCase{"exponentSignWithoutDigit", {"convert", "5e-", "metre", "foot"}, 1, "'5e-' is not a number"},
+                    ErrorCase{"exponentMarkWithoutDigit", {"convert", "5E+", "metre", "foot"}, 1, "'5E+' is not a number"},
                     ErrorCase{"overflow", {"convert", "1E4930", "kilometre", "metre"}, 1, "Floating point overflow"},
                     ErrorCase{"badFormat", {"convert", "1", "metre", "foot", "--format", "pretty"}, 2, "unknown format"},
                     ErrorCase{"decimalsOutOfRange", {"convert", "1", "metre", "foot", "--format", "fixed", "--decimals", "19"}, 2, "from 0 to 18"},
