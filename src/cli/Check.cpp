@@ -1,5 +1,6 @@
 #include "cli/Check.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
@@ -8,6 +9,7 @@
 #include "cli/Aliases.h"
 #include "cli/UnitLookup.h"
 #include "data/Options.h"
+#include "data/SaveDefaults.h"
 #include "data/UnitData.h"
 #include "number/Error.h"
 #include "text/DataFile.h"
@@ -40,18 +42,34 @@ private:
     size_t count_ = 0;
 };
 
-// The file's lines with their 1-based numbers, comments stripped, empty ones dropped.
+// Whether a data file's bytes are UTF-16: a byte-order mark of it, or an
+// ASCII character with a NUL byte beside it. The readers stop at the first NUL.
+bool LooksLikeUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+}
+
+// The file's lines with their 1-based numbers, comments stripped, empty ones
+// dropped. A file that cannot be read, or that is UTF-16, is reported once
+// and gives no lines; `told` then says so.
 struct NumberedLine {
     size_t number;
     Text text;
 };
-std::vector<NumberedLine> ReadNumbered(const std::string& path, Reporter& report) {
+std::vector<NumberedLine> ReadNumbered(const std::string& path, Reporter& report, bool* told = nullptr) {
     std::vector<NumberedLine> result;
     Lines lines;
     try {
+        if (LooksLikeUtf16(ReadFileBytes(path))) {
+            report.File(path, "saved as UTF-16? The data files are read as bytes of UTF-8 (or the system's code "
+                              "page), and the first NUL byte ends them: save it as UTF-8");
+            if (told) *told = true;
+            return result;
+        }
         lines = ReadDataFile(path);
     } catch (const Error& e) {
         report.File(path, e.what());
+        if (told) *told = true;
         return result;
     }
     for (size_t i = 0; i < lines.size(); ++i)
@@ -83,10 +101,32 @@ std::string NotASeparator(const Text& name, const char* kind) {
            ", not a separator (a separator's '-' comes right after the mark)";
 }
 
+// What the window reads otherwise than the line looks, and what Save would
+// turn into something else: the window itself says nothing of these.
 void CheckOptions(const DataPaths& paths, Reporter& report) {
     const std::string file = paths.dataPath + kOptionsFile;
+    static constexpr std::pair<OptionKey, const char*> kNames[] = {{OptionKey::AutoCalc, "AutoCalc"},
+                                                                   {OptionKey::AutoFocus, "AutoFocus"},
+                                                                   {OptionKey::Format, "Format"},
+                                                                   {OptionKey::FileViewer, "FileViewer"},
+                                                                   {OptionKey::FileEditor, "FileEditor"}};
+    const auto nameOf = [](OptionKey key) {
+        for (const auto& [k, name] : kNames)
+            if (k == key) return std::string(name);
+        return std::string();
+    };
+    std::map<OptionKey, size_t> applied;  // key -> the line that set it last
     for (const auto& [n, line] : ReadNumbered(file, report)) {
         const OptionLineVerdict verdict = JudgeOptionLine(line);
+        // Save finds its lines by the start of the key: it would rewrite this
+        // one as a line of another key, and lose what the line held.
+        const Text saved = OptionLineFor(line, SaveChoices{});
+        const Text savedKey = Trim(ExtractField(saved, '=', 1, 1));
+        if (!saved.empty() && !EqualsUpperAscii(verdict.keyText, UpperAscii(savedKey))) {
+            report(file, n, "option key " + Quoted(verdict.keyText) + " is not read, and the window's Save would "
+                            "overwrite the line with the " + savedKey + " option");
+            continue;
+        }
         switch (verdict.fault) {
             case OptionLineFault::None: break;
             case OptionLineFault::UnknownKey: report(file, n, "unknown option key " + Quoted(verdict.keyText)); break;
@@ -94,6 +134,15 @@ void CheckOptions(const DataPaths& paths, Reporter& report) {
                 report(file, n, "Format value " + Quoted(verdict.valueText) + " is not A, S, F or G; it is ignored");
                 break;
             case OptionLineFault::EmptyProgram: break;  // keeps the built-in program, as the shipped file means it to
+        }
+        if (!verdict.Applied()) continue;
+        if ((verdict.key == OptionKey::AutoCalc || verdict.key == OptionKey::AutoFocus) && !verdict.flag &&
+            !EqualsUpperAscii(verdict.valueText, "N"))
+            report(file, n, nameOf(verdict.key) + " value " + Quoted(verdict.valueText) +
+                                " is not Y or N; it is read as N (off)");
+        if (const auto [it, first] = applied.try_emplace(verdict.key, n); !first) {
+            report(file, it->second, nameOf(verdict.key) + " line is overridden by the one on line " + std::to_string(n));
+            it->second = n;
         }
     }
 }
@@ -128,7 +177,8 @@ NumberedTable CheckUnitFile(const std::string& file, const Separators& seps, Rep
     NumberedTable read;
     std::map<Text, size_t> seen;
     size_t lastFrom = 0, lastTo = 0;
-    for (const auto& [n, line] : ReadNumbered(file, report)) {
+    bool told = false;
+    for (const auto& [n, line] : ReadNumbered(file, report, &told)) {
         Unit u;
         char mark = 0;
         const UnitLineVerdict verdict = JudgeUnitLine(line, seps, &u, &mark);
@@ -177,6 +227,10 @@ NumberedTable CheckUnitFile(const std::string& file, const Separators& seps, Rep
             *last = n;
         }
     }
+    // The window shows an empty list for it, and the CLI knows none of its units.
+    if (!told && std::none_of(read.table.units.begin(), read.table.units.end(),
+                              [](const Unit& u) { return IsRealUnitName(u.name); }))
+        report.File(file, "no line gives a unit: the dimension has nothing to convert");
     return read;
 }
 
@@ -292,6 +346,10 @@ void CheckAliases(const DataPaths& paths, const Separators& seps, Reporter& repo
     const std::string file = paths.dataPath + kAliasesFile;
     Lines lines;
     try {
+        if (LooksLikeUtf16(ReadFileBytes(file))) {
+            ReadNumbered(file, report);  // says so
+            return;
+        }
         lines = ReadDataFile(file);
     } catch (const Error&) {
         return;  // the file is optional

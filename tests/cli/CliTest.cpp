@@ -555,6 +555,13 @@ TEST(CliCheck, ReportsEachSilentlySkippedLineWithItsNumber) {
 // Lines the readers accept but not as they look: a comma always ends a name,
 // also a separator's, so the list shows only the text before it; a blank kept
 // after a default mark makes a real entry of a name that reads like a separator.
+// A text as Notepad saves "Unicode": UTF-16, little-endian, with its mark.
+std::string Utf16(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
 struct CheckCase {
     const char* name;
     const char* file;  // relative to the data folder
@@ -603,13 +610,57 @@ INSTANTIATE_TEST_SUITE_P(
                   "!Length, Length.txt, aprt\r\nTemperature, , apart\r\n",
                   {"Dimens.txt:1: third field 'aprt' is not read: only 'apart' is known (it keeps the dimension "
                    "out of readings that another dimension has)"}},
+        CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
+                  "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
+                  {}}),
+    [](const auto& info) { return info.param.name; });
+
+// Lines that the readers take otherwise than they look, and files they can
+// make nothing of: the window says nothing of these.
+INSTANTIATE_TEST_SUITE_P(
+    SilentReadings, CliCheckFindings,
+    testing::Values(
         // --dimension cannot choose between them; a name in another case can be chosen.
         CheckCase{"dimensionNamedTwice", "Dimens.txt",
                   "!Length\r\nTemperature\r\n----\r\nLength, Typography.txt\r\nLENGTH, Typography.txt\r\n",
                   {"Dimens.txt:4: dimension 'Length' appears twice (first on line 1)"}},
-        CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
-                  "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
-                  {}}),
+        // What the window reads as off, ignores or lets a later line undo, in silence.
+        CheckCase{"onOffNeitherYesNorNo", "Quorvan.txt",
+                  "AutoCalc = maybe\r\nAutoFocus\r\nFormat = Auto\r\nFormat =\r\n",
+                  {"Quorvan.txt:1: AutoCalc value 'maybe' is not Y or N; it is read as N (off)",
+                   "Quorvan.txt:2: AutoFocus value '' is not Y or N; it is read as N (off)",
+                   "Quorvan.txt:3: Format value 'Auto' is not A, S, F or G; it is ignored",
+                   "Quorvan.txt:4: Format value '' is not A, S, F or G; it is ignored"}},
+        CheckCase{"laterLineOverrides", "Quorvan.txt",
+                  "AutoCalc = Y\r\nFormat = S\r\nautocalc = n ; lower case\r\nFormat = X\r\nFORMAT = g\r\n"
+                  "FileViewer = less\r\nFileViewer =\r\nAutoFocus = y\r\n",
+                  {"Quorvan.txt:1: AutoCalc line is overridden by the one on line 3",
+                   "Quorvan.txt:4: Format value 'X' is not A, S, F or G; it is ignored",
+                   "Quorvan.txt:2: Format line is overridden by the one on line 5"}},
+        CheckCase{"keySaveWouldOverwrite", "Quorvan.txt",
+                  "AutoCalc = Y\r\nAutoCalcDelay = 500\r\nFormatting=yes\r\nAutoFocusDelay\r\nColour = blue\r\n",
+                  {"Quorvan.txt:2: option key 'AutoCalcDelay' is not read, and the window's Save would overwrite the "
+                   "line with the AutoCalc option",
+                   "Quorvan.txt:3: option key 'Formatting' is not read, and the window's Save would overwrite the "
+                   "line with the Format option",
+                   "Quorvan.txt:4: option key 'AutoFocusDelay' is not read, and the window's Save would overwrite "
+                   "the line with the AutoFocus option",
+                   "Quorvan.txt:5: unknown option key 'Colour'"}},
+        CheckCase{"unitFileWithoutAUnit", "UnitData/Typography.txt", "---- Points\r\n; none yet\r\npica\r\n",
+                  {"UnitData/Typography.txt:3: line is skipped: no factor",
+                   "UnitData/Typography.txt: no line gives a unit: the dimension has nothing to convert"}},
+        CheckCase{"emptyUnitFile", "UnitData/Typography.txt", "",
+                  {"UnitData/Typography.txt: no line gives a unit: the dimension has nothing to convert"}},
+        // Said once, instead of a line of the bytes before the first NUL.
+        CheckCase{"utf16UnitFile", "UnitData/Typography.txt", Utf16("<point, 1\r\n>pica, 1E-1\r\n"),
+                  {"UnitData/Typography.txt: saved as UTF-16? The data files are read as bytes of UTF-8 (or the "
+                   "system's code page), and the first NUL byte ends them: save it as UTF-8"}},
+        CheckCase{"utf16BigEndianWithoutMark", "UnitData/Typography.txt", std::string("\0<\0p", 4),
+                  {"UnitData/Typography.txt: saved as UTF-16? The data files are read as bytes of UTF-8 (or the "
+                   "system's code page), and the first NUL byte ends them: save it as UTF-8"}},
+        CheckCase{"utf16OptionsFile", "Quorvan.txt", Utf16("AutoCalc = Y\r\n"),
+                  {"Quorvan.txt: saved as UTF-16? The data files are read as bytes of UTF-8 (or the system's code "
+                   "page), and the first NUL byte ends them: save it as UTF-8"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CliCheck, ReportsAliasLinesThatNameNoUnitOrSeveral) {
