@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Value.h"
 #include "text/NumberText.h"
 #include "text/Text.h"
 
@@ -40,7 +42,7 @@ public:
         Extended x = 0;
         if (value.empty() || value == "-" || value == "+") {
             output_ += '\n';
-        } else if (!TryTextToNumber(value, c_.seps, x)) {
+        } else if (!TryValueText(value, c_.seps, x)) {
             output_ += '\n';
             NotANumber(value, 0);
         } else {
@@ -50,7 +52,7 @@ public:
     }
 
     // A line too long to hold, judged by a reader that saw it in pieces.
-    void LongLine(const NumberReader& reader) {
+    void LongLine(const ValueReader& reader) {
         ++number_;
         Extended x = 0;
         if (reader.Blank()) {
@@ -96,6 +98,9 @@ private:
             WriteResultText(result_, x, c_.from, c_.to, c_.setting, c_.seps, c_.resultMaxLength);
             output_ += result_;
             output_ += '\n';
+        } catch (const std::bad_alloc&) {
+            Flush();
+            throw OutOfMemory(number_);
         } catch (const std::exception& e) {
             // The conversion's fault: its error message is built for it, the one allocation left.
             output_ += '\n';
@@ -121,6 +126,13 @@ size_t Read(std::streambuf& in, char* to, size_t space) {
 
 }  // namespace
 
+OutOfMemory::OutOfMemory(size_t line) {
+    constexpr std::string_view head = "out of memory at line ", tail = "; the run stops there";
+    char* at = std::copy(head.begin(), head.end(), text_);
+    at = std::to_chars(at, text_ + sizeof text_ - tail.size() - 1, line).ptr;
+    *std::copy(tail.begin(), tail.end(), at) = '\0';
+}
+
 size_t ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, const BatchConversion& c) {
     Column column(out, err, c);
     std::streambuf* source = in.rdbuf();
@@ -138,7 +150,7 @@ size_t ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, cons
         begin = 0;
         if (end == kBlockSize) {
             // A line as long as the block: judged piece by piece up to its end.
-            NumberReader reader(c.seps);
+            ValueReader reader(c.seps);
             reader.Feed(std::string_view(block.get(), end));
             end = 0;
             for (;;) {

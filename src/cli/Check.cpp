@@ -1,5 +1,6 @@
 #include "cli/Check.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
@@ -8,6 +9,7 @@
 #include "cli/Aliases.h"
 #include "cli/UnitLookup.h"
 #include "data/Options.h"
+#include "data/SaveDefaults.h"
 #include "data/UnitData.h"
 #include "number/Error.h"
 #include "text/DataFile.h"
@@ -28,6 +30,11 @@ public:
         out_ << file << ": " << reason << '\n';
         ++count_;
     }
+    // Something the data means as written, which a user may still trip on:
+    // said, never counted.
+    void Hint(const std::string& file, size_t line, const std::string& text) {
+        out_ << file << ':' << line << ": hint: " << text << '\n';
+    }
     size_t count() const { return count_; }
 
 private:
@@ -35,18 +42,34 @@ private:
     size_t count_ = 0;
 };
 
-// The file's lines with their 1-based numbers, comments stripped, empty ones dropped.
+// Whether a data file's bytes are UTF-16: a byte-order mark of it, or an
+// ASCII character with a NUL byte beside it. The readers stop at the first NUL.
+bool LooksLikeUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    return bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0');
+}
+
+// The file's lines with their 1-based numbers, comments stripped, empty ones
+// dropped. A file that cannot be read, or that is UTF-16, is reported once
+// and gives no lines; `told` then says so.
 struct NumberedLine {
     size_t number;
     Text text;
 };
-std::vector<NumberedLine> ReadNumbered(const std::string& path, Reporter& report) {
+std::vector<NumberedLine> ReadNumbered(const std::string& path, Reporter& report, bool* told = nullptr) {
     std::vector<NumberedLine> result;
     Lines lines;
     try {
+        if (LooksLikeUtf16(ReadFileBytes(path))) {
+            report.File(path, "saved as UTF-16? The data files are read as bytes of UTF-8 (or the system's code "
+                              "page), and the first NUL byte ends them: save it as UTF-8");
+            if (told) *told = true;
+            return result;
+        }
         lines = ReadDataFile(path);
     } catch (const Error& e) {
         report.File(path, e.what());
+        if (told) *told = true;
         return result;
     }
     for (size_t i = 0; i < lines.size(); ++i)
@@ -78,10 +101,32 @@ std::string NotASeparator(const Text& name, const char* kind) {
            ", not a separator (a separator's '-' comes right after the mark)";
 }
 
+// What the window reads otherwise than the line looks, and what Save would
+// turn into something else: the window itself says nothing of these.
 void CheckOptions(const DataPaths& paths, Reporter& report) {
     const std::string file = paths.dataPath + kOptionsFile;
+    static constexpr std::pair<OptionKey, const char*> kNames[] = {{OptionKey::AutoCalc, "AutoCalc"},
+                                                                   {OptionKey::AutoFocus, "AutoFocus"},
+                                                                   {OptionKey::Format, "Format"},
+                                                                   {OptionKey::FileViewer, "FileViewer"},
+                                                                   {OptionKey::FileEditor, "FileEditor"}};
+    const auto nameOf = [](OptionKey key) {
+        for (const auto& [k, name] : kNames)
+            if (k == key) return std::string(name);
+        return std::string();
+    };
+    std::map<OptionKey, size_t> applied;  // key -> the line that set it last
     for (const auto& [n, line] : ReadNumbered(file, report)) {
         const OptionLineVerdict verdict = JudgeOptionLine(line);
+        // Save finds its lines by the start of the key: it would rewrite this
+        // one as a line of another key, and lose what the line held.
+        const Text saved = OptionLineFor(line, SaveChoices{});
+        const Text savedKey = Trim(ExtractField(saved, '=', 1, 1));
+        if (!saved.empty() && !EqualsUpperAscii(verdict.keyText, UpperAscii(savedKey))) {
+            report(file, n, "option key " + Quoted(verdict.keyText) + " is not read, and the window's Save would "
+                            "overwrite the line with the " + savedKey + " option");
+            continue;
+        }
         switch (verdict.fault) {
             case OptionLineFault::None: break;
             case OptionLineFault::UnknownKey: report(file, n, "unknown option key " + Quoted(verdict.keyText)); break;
@@ -89,6 +134,15 @@ void CheckOptions(const DataPaths& paths, Reporter& report) {
                 report(file, n, "Format value " + Quoted(verdict.valueText) + " is not A, S, F or G; it is ignored");
                 break;
             case OptionLineFault::EmptyProgram: break;  // keeps the built-in program, as the shipped file means it to
+        }
+        if (!verdict.Applied()) continue;
+        if ((verdict.key == OptionKey::AutoCalc || verdict.key == OptionKey::AutoFocus) && !verdict.flag &&
+            !EqualsUpperAscii(verdict.valueText, "N"))
+            report(file, n, nameOf(verdict.key) + " value " + Quoted(verdict.valueText) +
+                                " is not Y or N; it is read as N (off)");
+        if (const auto [it, first] = applied.try_emplace(verdict.key, n); !first) {
+            report(file, it->second, nameOf(verdict.key) + " line is overridden by the one on line " + std::to_string(n));
+            it->second = n;
         }
     }
 }
@@ -113,10 +167,18 @@ void CheckDigitList(const DataPaths& paths, const char* name, int lo, int hi, co
     }
 }
 
-void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& report) {
+// A unit file's table as the readers load it, with the line of each unit.
+struct NumberedTable {
+    UnitTable table;
+    std::vector<size_t> lines;  // one a unit of the table
+};
+
+NumberedTable CheckUnitFile(const std::string& file, const Separators& seps, Reporter& report) {
+    NumberedTable read;
     std::map<Text, size_t> seen;
     size_t lastFrom = 0, lastTo = 0;
-    for (const auto& [n, line] : ReadNumbered(file, report)) {
+    bool told = false;
+    for (const auto& [n, line] : ReadNumbered(file, report, &told)) {
         Unit u;
         char mark = 0;
         const UnitLineVerdict verdict = JudgeUnitLine(line, seps, &u, &mark);
@@ -143,6 +205,8 @@ void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& re
             report(file, n, "line is skipped: " + reason);
             continue;
         }
+        read.table.units.push_back(u);
+        read.lines.push_back(n);
         switch (verdict.warning) {
             case UnitLineWarning::None: break;
             case UnitLineWarning::SeparatorCutAtComma: report(file, n, NameCutAtComma(u.name)); break;
@@ -163,12 +227,82 @@ void CheckUnitFile(const std::string& file, const Separators& seps, Reporter& re
             *last = n;
         }
     }
+    // The window shows an empty list for it, and the CLI knows none of its units.
+    if (!told && std::none_of(read.table.units.begin(), read.table.units.end(),
+                              [](const Unit& u) { return IsRealUnitName(u.name); }))
+        report.File(file, "no line gives a unit: the dimension has nothing to convert");
+    return read;
+}
+
+// The words that read as two units of one dimension at one step, where the
+// word is a different kind of key for each ("mil": the symbol of the
+// Scandinavian mile, a name of the thou): the CLI then lists both readings
+// and converts with neither. A key that units share on purpose, the name of
+// a family ("Gallon") or a qualifier ("US"), is no news to whoever wrote it.
+// A word read alike in one unit file is told once.
+void HintSharedWords(const std::string& file, const NumberedTable& read, const std::string& dimension,
+                     const std::vector<Alias>& aliases, std::set<std::pair<std::string, std::string>>& told,
+                     Reporter& report) {
+    const std::vector<Dimension> alone = {{dimension, read.table}};
+    std::vector<Alias> here;
+    for (const Alias* a : AliasesFor(aliases, dimension)) here.push_back(*a);
+    const Lookup lookup(alone, here);
+    // How the word is a key of unit u at the symbol step: a name as written,
+    // a symbol (blanks not counted), an alias.
+    enum Kind { kName = 1, kSymbolKey = 2, kAlias = 4 };
+    const auto kinds = [&](size_t u, const std::string& word) {
+        const std::string full = Trim(read.table.units[u].name), bare = WithoutBlanks(word);
+        int k = 0;
+        const NameParts parts = SplitName(full);
+        if (parts.base == word) k |= kName;
+        for (size_t start = 0;;) {
+            const size_t cut = parts.base.find(" / ", start);
+            if (Trim(parts.base.substr(start, cut == std::string::npos ? cut : cut - start)) == word) k |= kName;
+            if (cut == std::string::npos) break;
+            start = cut + 3;
+        }
+        for (const std::string& s : SymbolsOf(full))
+            if (s == bare) k |= kSymbolKey;
+        for (const Alias& a : here)
+            if (WithoutBlanks(a.name) == bare && AliasTarget(read.table, a.unit) == u) k |= kAlias;
+        return k;
+    };
+    const auto name = [&](size_t u) { return Quoted(Trim(read.table.units[u].name)); };
+    const auto hint = [&](const std::string& word) {
+        const Match& m = lookup.Matches(word).front();
+        if (m.tier != kSymbol || m.units.size() < 2) return;
+        int shared = kName | kSymbolKey | kAlias;
+        for (const size_t u : m.units) shared &= kinds(u, word);
+        if (shared || !told.emplace(file, word).second) return;
+        std::string text = "'" + word + "' reads as " + name(m.units[0]);
+        for (size_t i = 1; i < m.units.size(); ++i)
+            text += (i + 1 < m.units.size() ? ", " : " and ") + name(m.units[i]) + " (line " +
+                    std::to_string(read.lines[m.units[i]]) + ")";
+        report.Hint(file, read.lines[m.units[0]],
+                    text + " at one step: the CLI lists the readings, and converts only with a fuller name");
+    };
+    for (const Unit& u : read.table.units) {
+        if (!IsRealUnitName(u.name)) continue;
+        for (const std::string& s : SymbolsOf(u.name)) hint(s);
+        const NameParts parts = SplitName(Trim(u.name));
+        hint(parts.base);
+        for (size_t start = 0;;) {
+            const size_t cut = parts.base.find(" / ", start);
+            hint(Trim(parts.base.substr(start, cut == std::string::npos ? cut : cut - start)));
+            if (cut == std::string::npos) break;
+            start = cut + 3;
+        }
+    }
+    for (const Alias& a : here) hint(a.name);
 }
 
 void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& report) {
     const std::string file = paths.dataPath + kDimensionsFile;
     size_t lastMark = 0;
-    std::set<Text> filesChecked;
+    std::map<Text, size_t> names;  // dimension name -> its first line
+    std::map<Text, NumberedTable> tables;  // unit file -> what it gives
+    std::set<std::pair<std::string, std::string>> hinted;  // unit file, word
+    const std::vector<Alias> aliases = LoadAliases(paths);
     for (const auto& [n, line] : ReadNumbered(file, report)) {
         const DimensionLineVerdict verdict = JudgeDimensionLine(line);
         if (verdict.marked) {
@@ -183,6 +317,10 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
                 break;
         }
         if (verdict.IsSeparator()) continue;
+        // --dimension cannot choose between two dimensions of one name.
+        if (const auto [it, first] = names.emplace(verdict.name, n); !first)
+            report(file, n, "dimension " + Quoted(verdict.name) + " appears twice (first on line " +
+                                std::to_string(it->second) + ")");
         // The window never reads past the file name, so a misspelt mark would
         // silently let the dimension compete in every lookup again.
         const Text third = Trim(ExtractField(line, ',', 3, 3));
@@ -196,7 +334,9 @@ void CheckDimensions(const DataPaths& paths, const Separators& seps, Reporter& r
             report(file, n, "unit file of " + Quoted(verdict.name) + " is missing or unreadable: " + unitFile);
             continue;
         }
-        if (filesChecked.insert(verdict.file).second) CheckUnitFile(unitFile, seps, report);
+        auto table = tables.find(verdict.file);
+        if (table == tables.end()) table = tables.emplace(verdict.file, CheckUnitFile(unitFile, seps, report)).first;
+        HintSharedWords(unitFile, table->second, verdict.name, aliases, hinted, report);
     }
 }
 
@@ -206,6 +346,10 @@ void CheckAliases(const DataPaths& paths, const Separators& seps, Reporter& repo
     const std::string file = paths.dataPath + kAliasesFile;
     Lines lines;
     try {
+        if (LooksLikeUtf16(ReadFileBytes(file))) {
+            ReadNumbered(file, report);  // says so
+            return;
+        }
         lines = ReadDataFile(file);
     } catch (const Error&) {
         return;  // the file is optional

@@ -13,6 +13,7 @@
 #include "cli/Check.h"
 #include "cli/Names.h"
 #include "cli/UnitLookup.h"
+#include "cli/Value.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
 #include "data/Options.h"
@@ -31,7 +32,8 @@ constexpr const char* kUsageText =
     "  convert VALUE FROM TO [--dimension NAME] [--format auto|scientific|fixed|grouped]\n"
     "                        [--decimals N] [--digits N]\n"
     "                        print VALUE converted from unit FROM to unit TO, as the\n"
-    "                        window's result box shows it\n"
+    "                        window's result box shows it; VALUE needs a digit, and\n"
+    "                        one after an exponent mark ('.' and '5e' are no number)\n"
     "  convert - FROM TO [OPTIONS]\n"
     "                        convert every line of standard input the same way,\n"
     "                        one result a line, streaming; a line that does not\n"
@@ -41,15 +43,21 @@ constexpr const char* kUsageText =
     "                        TO must have one reading, or readings that agree;\n"
     "                        CR LF is read as LF; lines of any length take the\n"
     "                        same memory (the message about one of 64 KiB or\n"
-    "                        more quotes its start and gives its length)\n"
+    "                        more quotes its start and gives its length); memory\n"
+    "                        that runs out stops the run there, with exit status 1\n"
     "  list [DIMENSION]      list the dimensions, or the units of one dimension\n"
     "  check                 report every data-file line that the readers skip or\n"
     "                        read otherwise than it looks (a separator name cut at\n"
-    "                        a comma, a repeated unit, an overridden default mark)\n"
-    "                        and every alias line that names no unit or several;\n"
-    "                        then the files of your data folder that were kept\n"
-    "                        although a newer shipped version exists (these do\n"
-    "                        not change the exit status)\n"
+    "                        a comma, a repeated unit or dimension, an overridden\n"
+    "                        default mark or option, an AutoCalc or AutoFocus value\n"
+    "                        other than Y or N, a key that Save would overwrite),\n"
+    "                        every unit file that gives no unit or is saved as\n"
+    "                        UTF-16, and every alias line that names no unit or\n"
+    "                        several; then, as hints, the words that read\n"
+    "                        as two units of a dimension at one step ('mil'), and\n"
+    "                        the files of your data folder that were kept although\n"
+    "                        a newer shipped version exists (neither changes the\n"
+    "                        exit status)\n"
     "  data-folder           print the data folder that the other commands read\n"
     "  names dimensions|units [--dimension NAME]\n"
     "                        print the dimension names, or every name a unit can be\n"
@@ -243,7 +251,7 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     for (const std::string& probe : probes) {
         req.input = probe;
         const InputCheck number = CheckInput(probe, seps);
-        if (!number.ok) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
+        if (!number.ok || !HasValueDigits(probe)) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
         std::vector<ReadingValue> values;
         for (const Reading& r : readings) values.push_back(ConvertWithReading(r, number.value, seps));
 

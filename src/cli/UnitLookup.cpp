@@ -723,14 +723,23 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
     const DimensionList list = ParseDimensionList(lines);  // one entry a cleaned line
     std::vector<Dimension> dims;
     if (wanted) {
+        // Two lines of one name are as ambiguous as two names of one spelling:
+        // taking either would convert with a table the user may not mean.
         std::vector<size_t> hits;
         for (size_t i = 0; i < list.names.size(); ++i)
-            if (list.names[i] == *wanted) hits = {i};
+            if (list.names[i] == *wanted) hits.push_back(i);
         if (hits.empty())
             for (size_t i = 0; i < list.names.size(); ++i)
                 if (UpperAscii(Trim(list.names[i])) == UpperAscii(*wanted)) hits.push_back(i);
-        if (hits.size() != 1) {
-            std::string msg = hits.empty() ? "unknown dimension '" + *wanted + "'" : "ambiguous dimension '" + *wanted + "'";
+        if (hits.empty()) throw NameError("unknown dimension '" + *wanted + "'");
+        if (hits.size() > 1) {
+            std::string msg = "ambiguous dimension '" + *wanted + "': ";
+            if (list.names[hits[0]] == list.names[hits[1]]) {
+                msg += std::to_string(hits.size()) + " lines of " + kDimensionsFile + " give that name (check shows them)";
+            } else {
+                msg += "it fits";
+                for (size_t i = 0; i < hits.size(); ++i) msg += (i ? ", '" : " '") + list.names[hits[i]] + "'";
+            }
             throw NameError(msg);
         }
         dims.push_back({list.names[hits[0]], LoadUnitFile(paths, list.names[hits[0]], list.files[hits[0]], seps)});
@@ -860,6 +869,13 @@ Lookup::Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& ali
 Lookup::~Lookup() = default;
 
 const std::vector<Match>& Lookup::Matches(const std::string& word) const { return ReadWord(*index_, word, true).matches; }
+
+std::vector<int> Lookup::Reads(const std::string& word) const {
+    const WordReading& w = ReadWord(*index_, word);
+    std::vector<int> tiers;
+    for (size_t d = 0; d < w.readable.size(); ++d) tiers.push_back(w.readable[d] ? w.matches[d].tier : -1);
+    return tiers;
+}
 
 Readings FindReadings(const std::vector<Dimension>& dims, const std::string& from, const std::string& to,
                       const std::vector<Alias>& aliases) {

@@ -150,11 +150,19 @@ Readings FindReadings(const std::vector<Dimension>& dims, const std::string& fro
 class Lookup {
 public:
     Lookup(const std::vector<Dimension>& dims, const std::vector<Alias>& aliases);
+    // A temporary would be gone before the first Find.
+    Lookup(std::vector<Dimension>&&, const std::vector<Alias>&) = delete;
+    Lookup(const std::vector<Dimension>&, std::vector<Alias>&&) = delete;
+    Lookup(std::vector<Dimension>&&, std::vector<Alias>&&) = delete;
     ~Lookup();
     Readings Find(const std::string& from, const std::string& to) const;
     // How one name reads in each dimension, in their order, prefixes
     // included; a dimension kept apart included too.
     const std::vector<Match>& Matches(const std::string& word) const;
+    // Where the word counts as read, in the order of the dimensions: the tier
+    // of its match, or -1 where it is a prefix or nothing, or where the
+    // dimension is kept apart and another one reads it.
+    std::vector<int> Reads(const std::string& word) const;
 
 private:
     struct Index;

@@ -13,15 +13,20 @@
 #include <string>
 
 #include "cli/Batch.h"
+#include "cli/Value.h"
 #include "text/NumberText.h"
 
 namespace {
 
 std::atomic<bool> gCounting{false};
 std::atomic<size_t> gAllocations{0}, gBytes{0}, gLargest{0};
+// While counting, the allocations after this many fail, as when memory runs out.
+constexpr size_t kNeverFail = ~size_t{0};
+std::atomic<size_t> gFailAfter{kNeverFail};
 
 void* Allocate(size_t n) {
     if (gCounting.load(std::memory_order_relaxed)) {
+        if (gAllocations.load() >= gFailAfter.load()) throw std::bad_alloc();
         ++gAllocations;
         gBytes += n;
         size_t largest = gLargest.load();
@@ -175,7 +180,7 @@ TEST_P(BatchHugeLine, ConvertsWithoutHoldingIt) {
     Extended x = 0;
     const std::string_view trimmed = TrimmedView(huge);
     const bool blank = trimmed.empty() || trimmed == "-" || trimmed == "+";
-    const bool number = !blank && TryTextToNumber(trimmed, kSeps, x);
+    const bool number = !blank && cli::TryValueText(trimmed, kSeps, x);
     if (number) {
         std::string text;
         WriteResultText(text, x, c.from, c.to, c.setting, kSeps, c.resultMaxLength);
@@ -211,9 +216,60 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeLineCase{"textAfterBlanks", [] { return "12" + std::string(kHuge, ' ') + "m"; }},
                     HugeLineCase{"noNumberAtAll", [] { return std::string(kHuge, 'x'); }},
                     HugeLineCase{"blanksOnly", [] { return std::string(kHuge, ' '); }},
+                    HugeLineCase{"pointAlone", [] { return std::string(kHuge, ' ') + "." + std::string(kHuge, ' '); }},
+                    HugeLineCase{"exponentWithoutDigit", [] { return std::string(kHuge, '0') + "5e-"; }},
                     HugeLineCase{"signAlone",
                                  [] { return std::string(kHuge, ' ') + "+" + std::string(kHuge, ' '); }}),
     [](const auto& info) { return info.param.name; });
+
+// Output kept in a string whose room is made beforehand: writing it
+// allocates nothing.
+class Kept : public std::streambuf {
+public:
+    Kept() { text.reserve(4096); }
+    std::string text;
+
+protected:
+    int overflow(int c) override {
+        text += static_cast<char>(c);
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text.append(s, static_cast<size_t>(n));
+        return n;
+    }
+};
+
+// Memory that runs out converting a line stops the run there: the lines
+// before it keep their results, and no later line is converted as if the
+// failed one had merely been no number.
+TEST(BatchMemory, RunningOutStopsTheRun) {
+    const cli::BatchConversion c = MetreToFoot(FormatMode::Fixed, "2");
+    Sink sink;
+    Count("1\n2\n", c, sink, sink);
+    // The call's own buffers, with a first line that needs no more.
+    const size_t setup = Count("1\n", c, sink, sink).allocations;
+    // A result this large is rounded with big integers: the line allocates.
+    std::istringstream in("1\n1E300\n2\n");
+    Kept out, err;
+    std::ostream o(&out), e(&err);
+    std::string stopped = "the run went on";
+    stopped.reserve(256);
+    gAllocations = 0;
+    gFailAfter = setup;
+    gCounting = true;
+    try {
+        cli::ConvertLines(in, o, e, c);
+    } catch (const std::bad_alloc& x) {
+        gCounting = false;
+        stopped = x.what();
+    }
+    gCounting = false;
+    gFailAfter = kNeverFail;
+    EXPECT_EQ(stopped, "out of memory at line 2; the run stops there");
+    EXPECT_EQ(out.text, "3.28\n");
+    EXPECT_EQ(err.text, "");
+}
 
 // What ConvertLines writes, worked out from each line held whole.
 void Reference(const std::string& input, const cli::BatchConversion& c, std::string& out, std::string& err) {
@@ -228,7 +284,7 @@ void Reference(const std::string& input, const cli::BatchConversion& c, std::str
         const std::string_view value = TrimmedView(line);
         Extended x = 0;
         if (value.empty() || value == "-" || value == "+") {
-        } else if (!TryTextToNumber(value, c.seps, x)) {
+        } else if (!cli::TryValueText(value, c.seps, x)) {
             err += std::to_string(number) + ": '" +
                    (longLine ? std::string(value.substr(0, NumberReader::kStartSize)) + "...' (" +
                                    std::to_string(value.size()) + " bytes)"

@@ -345,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"goodBadAndBlankComma", "de_DE.UTF-8", {}, "2,5\n\t\n1.5x\n-0,001\n", "2500\n\n\n-1\n",
                   "3: '1.5x' is not a number (decimal separator ',')\n", 1},
         BatchCase{"allGoodWithFormat", "C.UTF-8", {"--format", "fixed", "--decimals", "1"}, "1\n0.00004\n", "1000.0\n0.0\n", "", 0},
+        // A "." marks a missing value in many exports: no 0 takes its place.
+        BatchCase{"noDigit", "C.UTF-8", {}, ".\n5e\n-\n.5\n5.\n-.e1\n5e-0\n", "\n\n\n500\n5000\n\n5000\n",
+                  "1: '.' is not a number (decimal separator '.')\n2: '5e' is not a number (decimal separator '.')\n"
+                  "6: '-.e1' is not a number (decimal separator '.')\n", 1},
         BatchCase{"emptyInput", "C.UTF-8", {}, "", "", "", 0},
         BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0},
         // Lines longer than the reading block are judged as they stream past.
@@ -403,6 +407,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"unknownWithCandidates", {"convert", "1", "feet", "metre"}, 2, "closest: foot (Length)"},
                     ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "Floating point division by zero"},
                     ErrorCase{"notANumber", {"convert", "abc", "metre", "foot"}, 1, "'abc' is not a number"},
+                    // The data files' syntax takes these for 0 or 5; a script means no number.
+                    ErrorCase{"pointAlone", {"convert", ".", "metre", "foot"}, 1, "'.' is not a number (decimal separator '.')"},
+                    ErrorCase{"signAndPoint", {"convert", "-.", "metre", "foot"}, 1, "'-.' is not a number"},
+                    ErrorCase{"plusAndPoint", {"convert", "+.", "metre", "foot"}, 1, "'+.' is not a number"},
+                    ErrorCase{"pointAndExponentMark", {"convert", ".e", "metre", "foot"}, 1, "'.e' is not a number"},
+                    ErrorCase{"exponentSignWithoutDigit", {"convert", "5e-", "metre", "foot"}, 1, "'5e-' is not a number"},
+                    ErrorCase{"exponentMarkWithoutDigit", {"convert", "5E+", "metre", "foot"}, 1, "'5E+' is not a number"},
                     ErrorCase{"overflow", {"convert", "1E4930", "kilometre", "metre"}, 1, "Floating point overflow"},
                     ErrorCase{"badFormat", {"convert", "1", "metre", "foot", "--format", "pretty"}, 2, "unknown format"},
                     ErrorCase{"decimalsOutOfRange", {"convert", "1", "metre", "foot", "--format", "fixed", "--decimals", "19"}, 2, "from 0 to 18"},
@@ -410,6 +421,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"noCommand", {}, 2, "no command"},
                     ErrorCase{"unknownDimension", {"list", "Nothing"}, 2, "unknown dimension"}),
     [](const auto& info) { return info.param.name; });
+
+// Two dimensions of exactly the name asked for: every command that takes a
+// dimension refuses to pick one, as it does for names that differ in case.
+TEST(Cli, DimensionNamedTwiceIsAmbiguous) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Dimens.txt", "!Length\r\nTemperature\r\nLength, Typography.txt\r\nTEMPERATURE, Typography.txt\r\n");
+    const std::string twice = "quorvan-cli: ambiguous dimension 'Length': 2 lines of Dimens.txt give that name (check shows them)\n";
+    const std::string cases = "quorvan-cli: ambiguous dimension 'temperature': it fits 'Temperature', 'TEMPERATURE'\n";
+    for (const auto& [args, err] : std::vector<std::pair<Args, std::string>>{
+             {{"convert", "1", "point", "point", "--dimension", "Length"}, twice},
+             {{"list", "Length"}, twice},
+             {{"names", "units", "--dimension", "Length"}, twice},
+             {{"list", "temperature"}, cases}}) {
+        const Result r = RunCli(data, args);
+        EXPECT_EQ(r.code, 2) << args.front();
+        EXPECT_EQ(r.out, "") << args.front();
+        EXPECT_EQ(r.err, err) << args.front();
+    }
+    // The exact name still decides between names that differ only in case.
+    const Result r = RunCli(data, {"convert", "3", "Kelvin", "Celsius", "--dimension", "TEMPERATURE"});
+    EXPECT_EQ(r.code, 2) << "Typography has no Kelvin";
+    EXPECT_EQ(RunCli(data, {"convert", "3", "Kelvin", "Celsius", "--dimension", "Temperature"}).out, "-270.15\n");
+}
 
 TEST(Cli, ListsDimensionsAndUnits) {
     TempDataFolder data;
@@ -520,6 +555,13 @@ TEST(CliCheck, ReportsEachSilentlySkippedLineWithItsNumber) {
 // Lines the readers accept but not as they look: a comma always ends a name,
 // also a separator's, so the list shows only the text before it; a blank kept
 // after a default mark makes a real entry of a name that reads like a separator.
+// A text as Notepad saves "Unicode": UTF-16, little-endian, with its mark.
+std::string Utf16(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) bytes += {c, '\0'};
+    return bytes;
+}
+
 struct CheckCase {
     const char* name;
     const char* file;  // relative to the data folder
@@ -573,6 +615,54 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& info) { return info.param.name; });
 
+// Lines that the readers take otherwise than they look, and files they can
+// make nothing of: the window says nothing of these.
+INSTANTIATE_TEST_SUITE_P(
+    SilentReadings, CliCheckFindings,
+    testing::Values(
+        // --dimension cannot choose between them; a name in another case can be chosen.
+        CheckCase{"dimensionNamedTwice", "Dimens.txt",
+                  "!Length\r\nTemperature\r\n----\r\nLength, Typography.txt\r\nLENGTH, Typography.txt\r\n",
+                  {"Dimens.txt:4: dimension 'Length' appears twice (first on line 1)"}},
+        // What the window reads as off, ignores or lets a later line undo, in silence.
+        CheckCase{"onOffNeitherYesNorNo", "Quorvan.txt",
+                  "AutoCalc = maybe\r\nAutoFocus\r\nFormat = Auto\r\nFormat =\r\n",
+                  {"Quorvan.txt:1: AutoCalc value 'maybe' is not Y or N; it is read as N (off)",
+                   "Quorvan.txt:2: AutoFocus value '' is not Y or N; it is read as N (off)",
+                   "Quorvan.txt:3: Format value 'Auto' is not A, S, F or G; it is ignored",
+                   "Quorvan.txt:4: Format value '' is not A, S, F or G; it is ignored"}},
+        CheckCase{"laterLineOverrides", "Quorvan.txt",
+                  "AutoCalc = Y\r\nFormat = S\r\nautocalc = n ; lower case\r\nFormat = X\r\nFORMAT = g\r\n"
+                  "FileViewer = less\r\nFileViewer =\r\nAutoFocus = y\r\n",
+                  {"Quorvan.txt:1: AutoCalc line is overridden by the one on line 3",
+                   "Quorvan.txt:4: Format value 'X' is not A, S, F or G; it is ignored",
+                   "Quorvan.txt:2: Format line is overridden by the one on line 5"}},
+        CheckCase{"keySaveWouldOverwrite", "Quorvan.txt",
+                  "AutoCalc = Y\r\nAutoCalcDelay = 500\r\nFormatting=yes\r\nAutoFocusDelay\r\nColour = blue\r\n",
+                  {"Quorvan.txt:2: option key 'AutoCalcDelay' is not read, and the window's Save would overwrite the "
+                   "line with the AutoCalc option",
+                   "Quorvan.txt:3: option key 'Formatting' is not read, and the window's Save would overwrite the "
+                   "line with the Format option",
+                   "Quorvan.txt:4: option key 'AutoFocusDelay' is not read, and the window's Save would overwrite "
+                   "the line with the AutoFocus option",
+                   "Quorvan.txt:5: unknown option key 'Colour'"}},
+        CheckCase{"unitFileWithoutAUnit", "UnitData/Typography.txt", "---- Points\r\n; none yet\r\npica\r\n",
+                  {"UnitData/Typography.txt:3: line is skipped: no factor",
+                   "UnitData/Typography.txt: no line gives a unit: the dimension has nothing to convert"}},
+        CheckCase{"emptyUnitFile", "UnitData/Typography.txt", "",
+                  {"UnitData/Typography.txt: no line gives a unit: the dimension has nothing to convert"}},
+        // Said once, instead of a line of the bytes before the first NUL.
+        CheckCase{"utf16UnitFile", "UnitData/Typography.txt", Utf16("<point, 1\r\n>pica, 1E-1\r\n"),
+                  {"UnitData/Typography.txt: saved as UTF-16? The data files are read as bytes of UTF-8 (or the "
+                   "system's code page), and the first NUL byte ends them: save it as UTF-8"}},
+        CheckCase{"utf16BigEndianWithoutMark", "UnitData/Typography.txt", std::string("\0<\0p", 4),
+                  {"UnitData/Typography.txt: saved as UTF-16? The data files are read as bytes of UTF-8 (or the "
+                   "system's code page), and the first NUL byte ends them: save it as UTF-8"}},
+        CheckCase{"utf16OptionsFile", "Quorvan.txt", Utf16("AutoCalc = Y\r\n"),
+                  {"Quorvan.txt: saved as UTF-16? The data files are read as bytes of UTF-8 (or the system's code "
+                   "page), and the first NUL byte ends them: save it as UTF-8"}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(CliCheck, ReportsAliasLinesThatNameNoUnitOrSeveral) {
     TempDataFolder data;
     WriteFolder(data);
@@ -589,6 +679,28 @@ TEST(CliCheck, ReportsAliasLinesThatNameNoUnitOrSeveral) {
                          a + "6: alias 'c' is ambiguous: 'cup' fits Cup (metric), Cup (Japan) in 'Typography'\n" +
                          a + "7: alias 'q' names an unknown dimension 'Nowhere'\n");
     EXPECT_EQ(r.code, 1);
+}
+
+// A word that is one unit's symbol and another's name, or an alias and
+// another unit's symbol, reads as both: said as a hint, which leaves the exit
+// status alone. Names and qualifiers that units share on purpose are not.
+TEST(CliCheck, HintsAtWordsThatReadAsTwoUnits) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("UnitData/Length.txt",
+                   "<metre, 1\r\n>foot (ft), 3.28\r\nScandinavian mile (mil), 1E-4\r\nThou / mil (th), 39370\r\n"
+                   "inch, 39.37\r\nMile (US), 6.2E-4\r\nMile (UK), 6.3E-4\r\nLeague (UK), 2E-4\r\n");
+    data.WriteData("Aliases.txt", "ft = inch\r\nmiles = Mile (US)\r\n");
+    const Result r = RunCli(data, {"check"});
+    const std::string f = data.paths().unitDataPath + "Length.txt:";
+    EXPECT_EQ(r.out, f + "2: hint: 'ft' reads as 'foot (ft)' and 'inch' (line 5) at one step: the CLI lists the readings, "
+                         "and converts only with a fuller name\n" +
+                         f + "3: hint: 'mil' reads as 'Scandinavian mile (mil)' and 'Thou / mil (th)' (line 4) at one "
+                         "step: the CLI lists the readings, and converts only with a fuller name\n");
+    EXPECT_EQ(r.code, 0);
+    // With a finding beside them, the finding alone sets the status.
+    data.WriteData("TotDigit.txt", "1\r\n!4\r\n");
+    EXPECT_EQ(RunCli(data, {"check"}).code, 1);
 }
 
 TEST(CliCheck, HintsAtTheOtherDecimalSeparator) {

@@ -104,20 +104,6 @@ std::vector<std::string> WordsOf(const Dimension& d, const std::vector<Alias>& a
     return words;
 }
 
-// Where a word reads as the user plainly means it: the tier in each
-// dimension, with a dimension kept apart counted only when no other reads it.
-std::vector<int> Tiers(const std::vector<Match>& matches, const std::vector<Dimension>& dims) {
-    std::vector<int> tiers;
-    bool outside = false;
-    for (size_t d = 0; d < dims.size(); ++d)
-        outside = outside || (!dims[d].apart && matches[d].tier >= 0 && matches[d].tier < kPrefix);
-    for (size_t d = 0; d < dims.size(); ++d) {
-        const int t = matches[d].tier;
-        tiers.push_back(t >= 0 && t < kPrefix && !(dims[d].apart && outside) ? t : -1);
-    }
-    return tiers;
-}
-
 int Best(const std::vector<int>& tiers) {
     int best = -1;
     for (const int t : tiers)
@@ -157,7 +143,8 @@ bool CheckPair(const std::string& from, const std::string& to) {
     if (!Answers(r, values)) return false;  // listed, each reading with its units
 
     // The answer reads both words where they read most plainly...
-    const std::vector<int> ft = Tiers(lib.lookup->Matches(from), lib.dims), tt = Tiers(lib.lookup->Matches(to), lib.dims);
+    // (Which readings count is the lookup's own rule, tested on tables of its own.)
+    const std::vector<int> ft = lib.lookup->Reads(from), tt = lib.lookup->Reads(to);
     const int fb = Best(ft), tb = Best(tt);
     const Reading& answer = r.readings.front();
     const size_t ad = static_cast<size_t>(answer.dimension - lib.dims.data());

@@ -2,6 +2,8 @@
 // aliases, and the readings across dimensions.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "cli/UnitLookup.h"
 
 namespace quorvan::cli {
@@ -34,16 +36,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, SplitNameTest,
                                          SplitRow{"Degree (x) old", "Degree (x) old", ""},  // not at the end
                                          SplitRow{"Litre ( L )", "Litre", "L"}));
 
+// Symbols split at " / ", blanks inside them, aliases beside them.
+const UnitTable kMixed = Table({"Point (pt DTP / PostScript), 1", "Litres per 100 km (L/100 km), 1", "Pascal (Pa), 1",
+                                "Megapascal (MPa), 1E-6", "PA, 2", "Cup (metric), 4", "Cup (Japan), 5",
+                                "Millilitre (mL), 1000", "Megalitre (ML), 1E-9", "Newton metre (N m), 1"});
+const std::vector<Alias> kAliases = ParseAliases({"pt = Point (pt DTP / PostScript)", "ml = Millilitre (mL)",
+                                                  "cups = Cup (metric)", "cups = Cup (Japan), Cooking",
+                                                  "Pa = Megapascal (MPa), Elsewhere", "N m = Pascal (Pa)"});
+
+// A word against one table: the tier that finds it and the units it finds
+// there, with the aliases that count in the dimension named.
 struct MatchRow {
     const char* label;
     const char* query;
     int tier;
     std::vector<size_t> units;
     const UnitTable* table = &kLength;
+    const char* aliasesOf = nullptr;  // a dimension; none: no aliases
 };
 class MatchUnitTest : public testing::TestWithParam<MatchRow> {};
 TEST_P(MatchUnitTest, FindsAtTheStrongestTier) {
-    const Match m = MatchUnit(*GetParam().table, GetParam().query);
+    const char* dimension = GetParam().aliasesOf;
+    const Match m = MatchUnit(*GetParam().table, GetParam().query,
+                              dimension ? AliasesFor(kAliases, dimension) : std::vector<const Alias*>{});
     EXPECT_EQ(m.tier, GetParam().tier);
     EXPECT_EQ(m.units, GetParam().units);
 }
@@ -66,44 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchRow{"symbolWithoutItsBlank", "tonUS", kSymbol, {3}, &kCases},
                     MatchRow{"symbolKeepsCase", "TONUS", -1, {}, &kCases},
                     MatchRow{"startOfSymbolWithoutBlank", "tonU", kPrefix, {3}, &kCases},
-                    MatchRow{"startOfEveryName", "to", kPrefix, {0, 1, 2, 3}, &kCases}),
+                    MatchRow{"startOfEveryName", "to", kPrefix, {0, 1, 2, 3}, &kCases},
+                    MatchRow{"symbolPart", "PostScript", kSymbol, {0}, &kMixed, "Cooking"},
+                    MatchRow{"partWithBlank", "ptDTP", kSymbol, {0}, &kMixed, "Cooking"},
+                    MatchRow{"wholeSymbol", "pt DTP / PostScript", kSymbol, {0}, &kMixed, "Cooking"},
+                    MatchRow{"blanksInsideNotSignificant", "L/100km", kSymbol, {1}, &kMixed, "Cooking"},
+                    MatchRow{"alias", "pt", kSymbol, {0}, &kMixed, "Cooking"},
+                    MatchRow{"symbolBeatsNameIgnoringCase", "Pa", kSymbol, {2}, &kMixed, "Cooking"},
+                    MatchRow{"caseOfSymbolKept", "mPa", -1, {}, &kMixed, "Cooking"},
+                    MatchRow{"neitherLowerNorUpper", "mw", -1, {}, &kMixed, "Cooking"},
+                    MatchRow{"aliasAddsToSymbol", "N m", kSymbol, {2, 9}, &kMixed, "Cooking"},
+                    MatchRow{"aliasInItsDimensionOnly", "cups", kSymbol, {5, 6}, &kMixed, "Cooking"},
+                    MatchRow{"aliasKeepsCase", "ML", kSymbol, {8}, &kMixed, "Cooking"},
+                    MatchRow{"lowerCaseAlias", "ml", kSymbol, {7}, &kMixed, "Cooking"},
+                    MatchRow{"equalFit", "CUP", kBaseIgnoringCase, {5, 6}, &kMixed, "Cooking"}),
     [](const testing::TestParamInfo<MatchRow>& info) { return std::string(info.param.label); });
 
-// Symbols split at " / ", blanks inside them, aliases beside them.
-const UnitTable kMixed = Table({"Point (pt DTP / PostScript), 1", "Litres per 100 km (L/100 km), 1", "Pascal (Pa), 1",
-                                "Megapascal (MPa), 1E-6", "PA, 2", "Cup (metric), 4", "Cup (Japan), 5",
-                                "Millilitre (mL), 1000", "Megalitre (ML), 1E-9", "Newton metre (N m), 1"});
-const std::vector<Alias> kAliases = ParseAliases({"pt = Point (pt DTP / PostScript)", "ml = Millilitre (mL)",
-                                                  "cups = Cup (metric)", "cups = Cup (Japan), Cooking",
-                                                  "Pa = Megapascal (MPa), Elsewhere", "N m = Pascal (Pa)"});
-struct MixedRow {
-    const char* label;
-    const char* query;
-    int tier;
-    std::vector<size_t> units;
-};
-class MatchMixedTest : public testing::TestWithParam<MixedRow> {};
-TEST_P(MatchMixedTest, FindsAtTheStrongestTier) {
-    const Match m = MatchUnit(kMixed, GetParam().query, AliasesFor(kAliases, "Cooking"));
-    EXPECT_EQ(m.tier, GetParam().tier);
-    EXPECT_EQ(m.units, GetParam().units);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MatchMixedTest,
-    testing::Values(MixedRow{"symbolPart", "PostScript", kSymbol, {0}},
-                    MixedRow{"partWithBlank", "ptDTP", kSymbol, {0}},
-                    MixedRow{"wholeSymbol", "pt DTP / PostScript", kSymbol, {0}},
-                    MixedRow{"blanksInsideNotSignificant", "L/100km", kSymbol, {1}},
-                    MixedRow{"alias", "pt", kSymbol, {0}},
-                    MixedRow{"symbolBeatsNameIgnoringCase", "Pa", kSymbol, {2}},
-                    MixedRow{"caseOfSymbolKept", "mPa", -1, {}},
-                    MixedRow{"neitherLowerNorUpper", "mw", -1, {}},
-                    MixedRow{"aliasAddsToSymbol", "N m", kSymbol, {2, 9}},
-                    MixedRow{"aliasInItsDimensionOnly", "cups", kSymbol, {5, 6}},
-                    MixedRow{"aliasKeepsCase", "ML", kSymbol, {8}},
-                    MixedRow{"lowerCaseAlias", "ml", kSymbol, {7}},
-                    MixedRow{"equalFit", "CUP", kBaseIgnoringCase, {5, 6}}),
-    [](const testing::TestParamInfo<MixedRow>& info) { return std::string(info.param.label); });
+// The lookup keeps references to what it indexes: given a temporary, it
+// would read freed memory at the first Find, so it must not compile.
+using Dims = std::vector<Dimension>;
+using Aliases = std::vector<Alias>;
+static_assert(std::is_constructible_v<Lookup, const Dims&, const Aliases&>);
+static_assert(!std::is_constructible_v<Lookup, Dims, const Aliases&>);
+static_assert(!std::is_constructible_v<Lookup, const Dims&, Aliases>);
+static_assert(!std::is_constructible_v<Lookup, Dims, Aliases>);
 
 TEST(SymbolsOf, WholeAndParts) {
     EXPECT_EQ(SymbolsOf("Point (pt DTP / PostScript)"), (std::vector<std::string>{"ptDTP/PostScript", "ptDTP", "PostScript"}));
@@ -161,6 +162,29 @@ TEST(FindReadings, SymbolsBeatNamesIgnoringCaseAcrossDimensions) {
     const std::vector<Reading> r = FindReadings(dims, "MPa", "Pa").readings;
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].dimension->name, "Pressure");
+}
+
+// A dimension kept apart (the SI prefixes' one-letter symbols) reads a word
+// only when no other dimension reads it, whatever step each reads it at.
+TEST(FindReadings, ADimensionKeptApartReadsOnlyWhatNoOtherReads) {
+    const std::vector<Dimension> dims = {
+        {"Time", Table({"Hour (h), 1", "Day (d), 4166666666666666667E-20"})},
+        {"Number", Table({"One, 1", "hecto (h), 1E-2", "deci (d), 10", "kilo (k), 1E-3"}), true},
+    };
+    const std::vector<Alias> none;
+    const Lookup lookup(dims, none);
+    EXPECT_EQ(lookup.Matches("h")[1].tier, kSymbol) << "it matches there all the same";
+    EXPECT_EQ(lookup.Reads("h"), (std::vector<int>{kSymbol, -1}));
+    EXPECT_EQ(lookup.Reads("hecto"), (std::vector<int>{-1, kSymbol})) << "a prefix elsewhere is no reading";
+    EXPECT_EQ(lookup.Reads("k"), (std::vector<int>{-1, kSymbol}));
+    EXPECT_EQ(lookup.Reads("HOUR"), (std::vector<int>{kBaseIgnoringCase, -1}));
+    Readings r = lookup.Find("h", "d");
+    ASSERT_EQ(r.readings.size(), 1u);
+    EXPECT_EQ(r.readings[0].dimension->name, "Time");
+    r = lookup.Find("k", "One");
+    ASSERT_EQ(r.readings.size(), 1u);
+    EXPECT_EQ(r.readings[0].dimension->name, "Number");
+    EXPECT_THROW(lookup.Find("h", "k"), NameError) << "'h' is read in Time only";
 }
 
 TEST(FindReadings, EveryUnitANameFitsEquallyIsAReading) {
