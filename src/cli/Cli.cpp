@@ -12,6 +12,7 @@
 #include "cli/Batch.h"
 #include "cli/Check.h"
 #include "cli/Names.h"
+#include "cli/Output.h"
 #include "cli/UnitLookup.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
@@ -306,9 +307,7 @@ int List(const Parsed& p, const DataPaths& paths, const Separators& seps, std::o
     return kOk;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err) {
     try {
         const Parsed p = ParseArguments(args);
         if (Option(p, "help")) {
@@ -360,6 +359,8 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         for (const KeptFile& kept : KeptBackFiles(folder))
             out << kept.userFile << ": kept your version; the shipped one is " << kept.shippedFile << '\n';
         return findings == 0 ? kOk : kFailure;
+    } catch (const WriteError&) {
+        throw;  // told by Run
     } catch (const UsageError& e) {
         err << "quorvan-cli: " << e.what() << "\nTry 'quorvan-cli --help' for more information.\n";
         return kUsage;
@@ -368,6 +369,21 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         return kUsage;
     } catch (const std::exception& e) {
         err << "quorvan-cli: " << e.what() << '\n';
+        return kFailure;
+    }
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err) {
+    try {
+        const int code = RunCommand(args, env, out, err);
+        // What is still buffered may fail too: only then is the output known to be whole.
+        out.flush();
+        if (!out) throw WriteError("the output stream failed", false);
+        return code;
+    } catch (const WriteError& e) {
+        if (!e.closedPipe()) err << "quorvan-cli: " << e.what() << '\n';
         return kFailure;
     }
 }

@@ -13,6 +13,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "support/TempDataFolder.h"
@@ -445,6 +449,113 @@ TEST(Cli, HelpAndVersion) {
     r = RunCli(data, {"--version"});
     EXPECT_EQ(r.out, "quorvan-cli (Quorvan) 2.04\n");
 }
+
+#ifndef _WIN32
+
+// Every command's output on a full disk: nothing can be written, so the
+// run fails with the reason, and a batch run stops at the first failed write
+// (the bad line far behind it is never reached).
+struct FullDiskCase {
+    const char* name;
+    Args args;
+    std::string input;
+};
+class CliFullDisk : public testing::TestWithParam<FullDiskCase> {};
+TEST_P(CliFullDisk, FailsWithTheReason) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Aliases.txt", "no equals sign\r\n");  // a finding, so that check has something to write
+    Args args{QUORVAN_CLI, "--data", data.paths().dataFolder};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile("/dev/full");
+    QStringList qargs;
+    for (size_t i = 1; i < args.size(); ++i) qargs << QString::fromStdString(args[i]);
+    p.start(QString::fromStdString(args[0]), qargs);
+    p.write(GetParam().input.data(), static_cast<qint64>(GetParam().input.size()));
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "quorvan-cli: write error: No space left on device\n");
+}
+std::string ManyLinesThenABadOne() {
+    std::string input;
+    for (int i = 0; i < 100000; ++i) input += "1\n";
+    return input + "abc\n";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliFullDisk,
+    testing::Values(FullDiskCase{"convert", {"convert", "1", "km", "metre"}, ""},
+                    FullDiskCase{"batch", {"convert", "-", "km", "metre"}, ManyLinesThenABadOne()},
+                    FullDiskCase{"batchOneLine", {"convert", "-", "km", "metre"}, "1"},
+                    FullDiskCase{"list", {"list"}, ""},
+                    FullDiskCase{"listUnits", {"list", "Length"}, ""},
+                    FullDiskCase{"names", {"names", "units"}, ""},
+                    FullDiskCase{"check", {"check"}, ""},
+                    FullDiskCase{"dataFolder", {"data-folder"}, ""},
+                    FullDiskCase{"help", {"--help"}, ""},
+                    FullDiskCase{"version", {"--version"}, ""}),
+    [](const auto& info) { return info.param.name; });
+
+// A reader that has gone (`| head`): the program ends without a word, killed
+// by SIGPIPE as a filter is, or, where SIGPIPE is ignored, with exit status 1.
+TEST(Cli, ClosedPipeEndsQuietly) {
+    TempDataFolder data;
+    WriteFolder(data);
+    const std::string folder = data.paths().dataFolder;
+    for (const bool ignored : {false, true}) {
+        int out[2], err[2];
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::pipe(err), 0);
+        ::close(out[0]);  // no reader from the start
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        struct sigaction ignore {}, old {};
+        ignore.sa_handler = SIG_IGN;
+        if (ignored) {
+            ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &old), 0);  // inherited by the child
+        } else {
+            posix_spawnattr_setsigdefault(&attr, &pipeSignal);
+            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        }
+        std::vector<std::string> args{QUORVAN_CLI, "--data", folder, "--help"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, QUORVAN_CLI, &actions, &attr, argv.data(), environ);
+        if (ignored) ::sigaction(SIGPIPE, &old, nullptr);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        ::close(out[1]);
+        ::close(err[1]);
+        ASSERT_EQ(spawned, 0);
+        std::string messages;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) messages.append(buf, static_cast<size_t>(n));
+        ::close(err[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(messages, "") << "SIGPIPE ignored: " << ignored;
+        if (ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+        }
+    }
+}
+
+#endif
 
 // The names the shell completion offers: sorted, each once, separators left
 // out; the symbols as the name writes them and the aliases that find a unit.
