@@ -29,10 +29,17 @@ constexpr const char* kUsageText =
     "Usage: quorvan-cli [--data DIR] [--locale C] COMMAND [ARGS]\n"
     "\n"
     "Commands:\n"
-    "  convert VALUE FROM TO [--dimension NAME] [--format auto|scientific|fixed|grouped]\n"
+    "  convert VALUE FROM TO [--dimension NAME]\n"
+    "                        [--format auto|scientific|fixed|grouped|saved]\n"
     "                        [--decimals N] [--digits N]\n"
     "                        print VALUE converted from unit FROM to unit TO, as the\n"
-    "                        window's result box shows it\n"
+    "                        window's result box shows it. The format is auto\n"
+    "                        unless given; fixed and grouped take 4 decimals and\n"
+    "                        scientific 10 digits unless --decimals or --digits\n"
+    "                        says otherwise, whatever the window saved.\n"
+    "                        --format saved takes the format and the marked\n"
+    "                        decimals and digits from the data folder, as the\n"
+    "                        window starts with them\n"
     "  convert - FROM TO [OPTIONS]\n"
     "                        convert every line of standard input the same way,\n"
     "                        one result a line, streaming; a line that does not\n"
@@ -104,6 +111,11 @@ constexpr const char* kUsageText =
     "2 a usage error, a unit name that is unknown or ambiguous, or readings that\n"
     "differ.\n";
 
+// The precision of --format fixed, grouped and scientific when none is given:
+// the entries the shipped lists mark, whatever the data folder's lists say.
+constexpr const char* kDefaultDecimals = "4";
+constexpr const char* kDefaultDigits = "10";
+
 struct UsageError : Error {
     using Error::Error;
 };
@@ -169,7 +181,7 @@ FormatMode ParseMode(const std::string& s) {
     if (key == "SCIENTIFIC") return FormatMode::Scientific;
     if (key == "FIXED") return FormatMode::Fixed;
     if (key == "GROUPED") return FormatMode::Grouped;
-    throw UsageError("unknown format '" + s + "' (auto, scientific, fixed or grouped)");
+    throw UsageError("unknown format '" + s + "' (auto, scientific, fixed, grouped or saved)");
 }
 
 std::string WholeNumberInRange(const std::string& option, const std::string& value, int lo, int hi) {
@@ -209,13 +221,19 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     const Readings found = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
     const std::vector<Reading>& readings = found.readings;
 
-    const Options options = LoadOptionsFile(paths, DefaultOptions());
-    FormatMode mode = options.startFormat;
-    const bool modeGiven = Option(p, "format").has_value();
-    if (modeGiven) mode = ParseMode(*Option(p, "format"));
+    // A script's output must not change when someone saves in the window:
+    // the defaults are the CLI's own, and only "saved" takes the window's.
+    const std::optional<std::string> format = Option(p, "format");
+    const bool saved = format && UpperAscii(*format) == "SAVED";
+    FormatMode mode = FormatMode::Auto;
+    if (saved)
+        mode = LoadOptionsFile(paths, DefaultOptions()).startFormat;
+    else if (format)
+        mode = ParseMode(*format);
 
-    // The list entry the mode needs: the option, else the data folder's
-    // default entry; without either the window would start in Auto.
+    // The list entry the mode needs: the option, else the fixed default, or
+    // with "saved" the data folder's marked entry (without one the window
+    // would start in Auto).
     std::string entry;
     if (mode != FormatMode::Auto) {
         const bool decimals = mode != FormatMode::Scientific;
@@ -223,12 +241,12 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
         if (auto given = Option(p, option)) {
             entry = decimals ? WholeNumberInRange(option, *given, kDecimalsMin, kDecimalsMax)
                              : WholeNumberInRange(option, *given, kDigitsMin, kDigitsMax);
+        } else if (!saved) {
+            entry = decimals ? kDefaultDecimals : kDefaultDigits;
         } else {
             const DigitList list = decimals ? LoadDecimalsList(paths, seps) : LoadDigitsList(paths, seps);
             if (!list.items.empty())
                 entry = list.items[static_cast<size_t>(list.defaultIndex)];
-            else if (modeGiven)
-                throw UsageError("the " + option + " list is empty; give --" + option);
             else
                 mode = FormatMode::Auto;
         }

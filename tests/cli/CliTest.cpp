@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, CliConvert,
     testing::Values(ConvertCase{"auto", {"1", "foot", "metre"}, "0.3048\n"},
                     ConvertCase{"scientific", {"1234.5", "metre", "metre", "--format", "scientific", "--digits", "4"}, "1.235E+3\n"},
-                    ConvertCase{"fixedDefaultDecimals", {"1", "foot", "inch", "--format=fixed"}, "12.00\n"},
+                    ConvertCase{"fixedDefaultDecimals", {"1", "foot", "inch", "--format=fixed"}, "12.0000\n"},
                     ConvertCase{"grouped", {"1234567", "metre", "metre", "--format", "grouped", "--decimals", "2"}, "1,234,567.00\n"},
                     ConvertCase{"temperatureOffset", {"100", "Celsius", "Fahrenheit"}, "212\n"},
                     ConvertCase{"negativeValue", {"-40", "Celsius", "Fahrenheit"}, "-40\n"},
@@ -182,6 +182,47 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"nameWithoutSymbol", {"1", "KILOMETRE", "metre"}, "1000\n"},
                     ConvertCase{"dimensionChosen", {"10", "point", "pica", "--dimension", "Typography"}, "1\n"},
                     ConvertCase{"sameResultInTwoDimensions", {"1", "point", "point"}, "1\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The format and precision do not follow what the window saved (here Format
+// = G with 2 decimals and 4 digits marked) unless --format saved asks for them.
+struct FormatDefaultCase {
+    const char* name;
+    const char* savedFormat;  // the Format line of Quorvan.txt
+    Args args;                // after "convert"; "-" reads the input
+    std::string input, out;
+};
+class CliFormatDefaults : public testing::TestWithParam<FormatDefaultCase> {};
+TEST_P(CliFormatDefaults, AreTheCliOwnUnlessSavedIsAsked) {
+    const auto& c = GetParam();
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Quorvan.txt", std::string("AutoCalc = Y\r\nAutoFocus = Y\r\n") + c.savedFormat + "\r\n");
+    Args args{"convert"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunCli(data, args, "C.UTF-8", c.input);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Saved, CliFormatDefaults,
+    testing::Values(
+        FormatDefaultCase{"autoDespiteSaved", "Format = G", {"1234567.891", "metre", "foot"}, "", "4050419.58989501312\n"},
+        FormatDefaultCase{"batchAutoDespiteSaved", "Format = G", {"-", "metre", "foot"}, "1234567.891\n", "4050419.58989501312\n"},
+        FormatDefaultCase{"fixedTakesFourDecimals", "Format = G", {"1234567.891", "metre", "foot", "--format", "fixed"}, "",
+                          "4050419.5899\n"},
+        FormatDefaultCase{"scientificTakesTenDigits", "Format = G", {"1234567.891", "metre", "foot", "--format", "scientific"},
+                          "", "4.050419590E+6\n"},
+        FormatDefaultCase{"savedGrouped", "Format = G", {"1234567.891", "metre", "foot", "--format", "saved"}, "",
+                          "4,050,419.59\n"},
+        FormatDefaultCase{"savedScientific", "Format = S", {"1234567.891", "metre", "foot", "--format=SAVED"}, "",
+                          "4.050E+6\n"},
+        FormatDefaultCase{"savedBatch", "Format = F", {"-", "metre", "foot", "--format", "saved"}, "1\n", "3.28\n"},
+        FormatDefaultCase{"savedWithDecimalsGiven", "Format = F", {"1", "metre", "foot", "--format", "saved", "--decimals", "1"},
+                          "", "3.3\n"},
+        FormatDefaultCase{"savedAuto", "Format = A", {"1234567.891", "metre", "foot", "--format", "saved"}, "",
+                          "4050419.58989501312\n"}),
     [](const auto& info) { return info.param.name; });
 
 // Readings with different results: no answer on stdout, each reading with its
