@@ -127,6 +127,15 @@ size_t ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, cons
     if (!source) return 0;
     const std::unique_ptr<char[]> block(new char[kBlockSize]);
     size_t begin = 0, end = 0;  // the unconverted bytes of the block
+    // An editor's UTF-8 byte-order mark before the first value is no part of
+    // it; a pipe may deliver it a byte at a time.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    while (end < kByteOrderMark.size() && kByteOrderMark.substr(0, end) == std::string_view(block.get(), end)) {
+        const size_t n = Read(*source, block.get() + end, kByteOrderMark.size() - end);
+        if (n == 0) break;
+        end += n;
+    }
+    if (std::string_view(block.get(), end) == kByteOrderMark) begin = end;
     for (;;) {
         while (const void* lf = std::memchr(block.get() + begin, '\n', end - begin)) {
             const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - block.get());

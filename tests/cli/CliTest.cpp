@@ -391,6 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "3: '1.5x' is not a number (decimal separator ',')\n", 1},
         BatchCase{"allGoodWithFormat", "C.UTF-8", {"--format", "fixed", "--decimals", "1"}, "1\n0.00004\n", "1000.0\n0.0\n", "", 0},
         BatchCase{"emptyInput", "C.UTF-8", {}, "", "", "", 0},
+        // An editor's byte-order mark is skipped at the start only.
+        BatchCase{"byteOrderMarkSkipped", "C.UTF-8", {}, "\xEF\xBB\xBF" "1\r\n2\r\n", "1000\n2000\n", "", 0},
+        BatchCase{"byteOrderMarkAlone", "C.UTF-8", {}, "\xEF\xBB\xBF", "", "", 0},
+        BatchCase{"byteOrderMarkOnlyAtTheStart", "C.UTF-8", {}, "1\n\xEF\xBB\xBF" "2\n", "1000\n\n",
+                  "2: '\xEF\xBB\xBF" "2' is not a number (decimal separator '.')\n", 1},
+        BatchCase{"partOfAByteOrderMark", "C.UTF-8", {}, "\xEF\xBB" "1\n", "\n",
+                  "1: '\xEF\xBB" "1' is not a number (decimal separator '.')\n", 1},
         BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0},
         // Lines longer than the reading block are judged as they stream past.
         BatchCase{"linesLongerThanABlock", "C.UTF-8", {},
