@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Printable.h"
 #include "text/NumberText.h"
 #include "text/Text.h"
 
@@ -84,7 +85,10 @@ public:
 private:
     // A long line is quoted by its start and told by its length.
     void NotANumber(std::string_view value, std::uint64_t longLength) {
-        err_ << number_ << ": '" << value;
+        // Quoted so that a terminal shows the line's control bytes, not obeys them.
+        quoted_.clear();
+        AppendPrintable(quoted_, value);
+        err_ << number_ << ": '" << quoted_;
         if (longLength) err_ << "...' (" << longLength << " bytes)";
         else err_ << "'";
         err_ << " is not a number (decimal separator '" << c_.seps.decimal << "')\n";
@@ -107,7 +111,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     const BatchConversion& c_;
-    std::string output_, result_;
+    std::string output_, result_, quoted_;
     size_t number_ = 0, bad_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "cli/Check.h"
 #include "cli/Names.h"
 #include "cli/Output.h"
+#include "cli/Printable.h"
 #include "cli/UnitLookup.h"
 #include "convert/Calculate.h"
 #include "data/DataFolder.h"
@@ -151,16 +152,16 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
                 name.erase(eq);
             }
             if (isOneOf(kFlagOptions, name)) {
-                if (inlineValue) throw UsageError("option '--" + name + "' takes no value");
+                if (inlineValue) throw UsageError("option '--" + Printable(name) + "' takes no value");
                 p.options[name] = "";
             } else if (isOneOf(kValueOptions, name)) {
                 if (!inlineValue) {
-                    if (i + 1 >= args.size()) throw UsageError("option '--" + name + "' needs a value");
+                    if (i + 1 >= args.size()) throw UsageError("option '--" + Printable(name) + "' needs a value");
                     value = args[++i];
                 }
                 p.options[name] = value;
             } else {
-                throw UsageError("unknown option '" + a + "'");
+                throw UsageError("unknown option '" + Printable(a) + "'");
             }
         } else {
             // Anything else, "-5" included, is an argument: values may be negative.
@@ -182,7 +183,7 @@ FormatMode ParseMode(const std::string& s) {
     if (key == "SCIENTIFIC") return FormatMode::Scientific;
     if (key == "FIXED") return FormatMode::Fixed;
     if (key == "GROUPED") return FormatMode::Grouped;
-    throw UsageError("unknown format '" + s + "' (auto, scientific, fixed, grouped or saved)");
+    throw UsageError("unknown format '" + Printable(s) + "' (auto, scientific, fixed, grouped or saved)");
 }
 
 std::string WholeNumberInRange(const std::string& option, const std::string& value, int lo, int hi) {
@@ -207,7 +208,7 @@ ReadingResult ConvertReading(const Reading& r, const CalculationRequest& base, c
     switch (outcome.stage) {
         case CalculationStage::Shown: return {true, outcome.display.text};
         case CalculationStage::InputRejected:
-            throw Error("'" + base.input + "' is not a number (decimal separator '" + seps.decimal + "')");
+            throw Error("'" + Printable(base.input) + "' is not a number (decimal separator '" + seps.decimal + "')");
         case CalculationStage::Faulted: return {false, outcome.display.fault};
         case CalculationStage::StoppedAtGuard: break;
     }
@@ -263,34 +264,34 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     for (const std::string& probe : probes) {
         req.input = probe;
         const InputCheck number = CheckInput(probe, seps);
-        if (!number.ok) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
+        if (!number.ok) throw Error("'" + Printable(probe) + "' is not a number (decimal separator '" + seps.decimal + "')");
         std::vector<ReadingValue> values;
         for (const Reading& r : readings) values.push_back(ConvertWithReading(r, number.value, seps));
 
         // Readings whose results agree are one answer: the question had only
         // one (12 in to cm is 30.48 in Length and Typography).
         if (!Answers(found, values)) {
-            err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3]
+            err << "quorvan-cli: '" << Printable(p.positional[2]) << "' to '" << Printable(p.positional[3])
                 << (found.plain ? "' has readings with different results" : "' reads only with a weaker reading of a name")
                 << (column ? " (for " + probe + ")" : "") << "; choose one with --dimension or a fuller unit name:\n";
             for (const Reading& r : readings) {
                 const ReadingResult result = ConvertReading(r, req, seps);
-                err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
-                    << Trim(r.dimension->table.units[r.to].name) << ": " << (result.shown ? "" : "error: ")
-                    << result.text << '\n';
+                err << "  " << Printable(r.dimension->name) << ": " << Printable(Trim(r.dimension->table.units[r.from].name))
+                    << " -> " << Printable(Trim(r.dimension->table.units[r.to].name)) << ": "
+                    << (result.shown ? "" : "error: ") << result.text << '\n';
             }
-            for (const std::string& line : found.stronger) err << "  " << line << '\n';
+            for (const std::string& line : found.stronger) err << "  " << Printable(line) << '\n';
             return kUsage;
         }
         if (!column) {
             const ReadingResult result = ConvertReading(readings.front(), req, seps);
             if (!result.shown) throw Error(result.text);
-            for (const std::string& note : found.notes) err << note << '\n';
+            for (const std::string& note : found.notes) err << Printable(note) << '\n';
             out << result.text << '\n';
             return kOk;
         }
     }
-    for (const std::string& note : found.notes) err << note << '\n';
+    for (const std::string& note : found.notes) err << Printable(note) << '\n';
     // The readings agree: the first converts the column.
     BatchConversion c;
     const Unit& from = readings[0].dimension->table.units[readings[0].from];
@@ -345,7 +346,7 @@ int RunCommand(const std::vector<std::string>& args, const Environment& env, std
         if (p.positional.empty()) throw UsageError("no command given");
         const std::string& command = p.positional[0];
         static const std::set<std::string> commands = {"convert", "list", "check", "data-folder", "names"};
-        if (!commands.count(command)) throw UsageError("unknown command '" + command + "'");
+        if (!commands.count(command)) throw UsageError("unknown command '" + Printable(command) + "'");
 
         // Known to be wanted only now: resolving may make the user's folder.
         DataFolderChoice folder;
@@ -381,13 +382,13 @@ int RunCommand(const std::vector<std::string>& args, const Environment& env, std
     } catch (const WriteError&) {
         throw;  // told by Run
     } catch (const UsageError& e) {
-        err << "quorvan-cli: " << e.what() << "\nTry 'quorvan-cli --help' for more information.\n";
+        err << "quorvan-cli: " << PrintableLines(e.what()) << "\nTry 'quorvan-cli --help' for more information.\n";
         return kUsage;
     } catch (const NameError& e) {
-        err << "quorvan-cli: " << e.what() << '\n';
+        err << "quorvan-cli: " << PrintableLines(e.what()) << '\n';
         return kUsage;
     } catch (const std::exception& e) {
-        err << "quorvan-cli: " << e.what() << '\n';
+        err << "quorvan-cli: " << PrintableLines(e.what()) << '\n';
         return kFailure;
     }
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cli/Printable.h"
 #include "convert/Calculate.h"
 #include "convert/Formula.h"
 #include "data/UnitData.h"
@@ -667,11 +668,11 @@ std::string RefusalOnce(const Library& lib, const WordReading& w, const std::vec
         for (const size_t u : w.matches[d].units) (up ? promoted : others).push_back(lib.dims[d].name + ": " + UnitName(lib.dims[d], u));
     }
     if (promoted.empty() && others.empty())
-        return "unknown unit '" + w.word + "'; closest: " + ClosestIn(lib, w.word, first);
+        return "unknown unit '" + Printable(w.word) + "'; closest: " + ClosestIn(lib, w.word, first);
     promoted.insert(promoted.end(), others.begin(), others.end());
     // A short start can begin hundreds of names: a long list ends with a count.
     constexpr size_t kListed = 20;
-    std::string text = "'" + w.word +
+    std::string text = "'" + Printable(w.word) +
                        "' is only the start of unit names; give a symbol or a full name, or choose the dimension "
                        "with --dimension. Did you mean:";
     for (size_t i = 0; i < promoted.size() && i < kListed; ++i) text += "\n  " + promoted[i];
@@ -730,7 +731,8 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
             for (size_t i = 0; i < list.names.size(); ++i)
                 if (UpperAscii(Trim(list.names[i])) == UpperAscii(*wanted)) hits.push_back(i);
         if (hits.size() != 1) {
-            std::string msg = hits.empty() ? "unknown dimension '" + *wanted + "'" : "ambiguous dimension '" + *wanted + "'";
+            std::string msg = hits.empty() ? "unknown dimension '" + Printable(*wanted) + "'"
+                                           : "ambiguous dimension '" + Printable(*wanted) + "'";
             throw NameError(msg);
         }
         dims.push_back({list.names[hits[0]], LoadUnitFile(paths, list.names[hits[0]], list.files[hits[0]], seps)});
@@ -893,15 +895,16 @@ Readings Lookup::Find(const std::string& from, const std::string& to) const {
         if (!beaten) kept.push_back(d);
     }
     if (kept.empty()) {
-        std::string text = "no dimension holds both '" + from + "' and '" + to + "':\n  '" + from + "' is " +
-                           WhatItReads(lib, f) + "\n  '" + to + "' is " + WhatItReads(lib, t);
+        const std::string quotedFrom = Printable(from), quotedTo = Printable(to);
+        std::string text = "no dimension holds both '" + quotedFrom + "' and '" + quotedTo + "':\n  '" + quotedFrom +
+                           "' is " + WhatItReads(lib, f) + "\n  '" + quotedTo + "' is " + WhatItReads(lib, t);
         // What each name may have meant in the other's dimensions.
         for (const auto& [w, other] : {std::pair{&f, &t}, std::pair{&t, &f}}) {
             std::vector<const Dimension*> theirs;
             for (size_t d = 0; d < dims.size(); ++d)
                 if (other->readable[d] && !w->readable[d]) theirs.push_back(&dims[d]);
             if (const std::string close = CloseIn(lib, theirs, w->word); !close.empty())
-                text += "\n  did you mean, for '" + w->word + "': " + close;
+                text += "\n  did you mean, for '" + Printable(w->word) + "': " + close;
         }
         throw NameError(text);
     }
@@ -917,7 +920,7 @@ Readings Lookup::Find(const std::string& from, const std::string& to) const {
         for (const WordReading* w : {&f, &t}) {
             const bool weaker = std::any_of(kept.begin(), kept.end(), [&](size_t d) { return w->matches[d].tier > w->best; });
             if (weaker && !(w == &t && to == from))
-                r.stronger.push_back("'" + w->word + "' reads more plainly as " + WhatItReads(lib, *w));
+                r.stronger.push_back("'" + Printable(w->word) + "' reads more plainly as " + WhatItReads(lib, *w));
         }
     }
     // The names read by default, in any reading, named by the first one's units.
@@ -928,7 +931,7 @@ Readings Lookup::Find(const std::string& from, const std::string& to) const {
             const Match& m = w->matches[d];
             for (size_t i = 0; i < m.units.size(); ++i) byDefault = byDefault || m.byDefault[i];
         }
-        const std::string note = "read '" + w->word + "' as " + UnitName(*r0.dimension, first);
+        const std::string note = "read '" + Printable(w->word) + "' as " + UnitName(*r0.dimension, first);
         if (byDefault && !Contains(r.notes, note)) r.notes.push_back(note);
     }
     return r;

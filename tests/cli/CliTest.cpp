@@ -397,7 +397,14 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"byteOrderMarkOnlyAtTheStart", "C.UTF-8", {}, "1\n\xEF\xBB\xBF" "2\n", "1000\n\n",
                   "2: '\xEF\xBB\xBF" "2' is not a number (decimal separator '.')\n", 1},
         BatchCase{"partOfAByteOrderMark", "C.UTF-8", {}, "\xEF\xBB" "1\n", "\n",
-                  "1: '\xEF\xBB" "1' is not a number (decimal separator '.')\n", 1},
+                  "1: '\\xEF\\xBB1' is not a number (decimal separator '.')\n", 1},
+        // What a terminal would obey is shown instead: control bytes, C1
+        // controls and broken UTF-8 as \xHH; µ and ° as they are.
+        BatchCase{"controlBytesEscaped", "C.UTF-8", {}, "a\x1b[31mRED\nx" + std::string(1, '\0') + "y\az\n5\xC2\x9B\xB5\xC2\xB5\n",
+                  "\n\n\n",
+                  "1: 'a\\x1B[31mRED' is not a number (decimal separator '.')\n"
+                  "2: 'x\\x00y\\x07z' is not a number (decimal separator '.')\n"
+                  "3: '5\\xC2\\x9B\\xB5\xC2\xB5' is not a number (decimal separator '.')\n", 1},
         BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0},
         // Lines longer than the reading block are judged as they stream past.
         BatchCase{"linesLongerThanABlock", "C.UTF-8", {},
@@ -455,6 +462,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"unknownWithCandidates", {"convert", "1", "feet", "metre"}, 2, "closest: foot (Length)"},
                     ErrorCase{"divisionByZero", {"convert", "0", "Litres per 100 km", "Miles per gallon (US)"}, 1, "Floating point division by zero"},
                     ErrorCase{"notANumber", {"convert", "abc", "metre", "foot"}, 1, "'abc' is not a number"},
+                    ErrorCase{"valueEscaped", {"convert", "1\x1b]0;x\a", "metre", "foot"}, 1, "'1\\x1B]0;x\\x07' is not a number"},
+                    ErrorCase{"unitEscaped", {"convert", "1", "me\ntre\xC2\x9B", "foot"}, 2, "unknown unit 'me\\x0Atre\\xC2\\x9B'; closest:"},
+                    ErrorCase{"unitInBothEscaped", {"convert", "1", "metre", "Kel\x1bvin"}, 2, "unknown unit 'Kel\\x1Bvin'"},
+                    ErrorCase{"optionEscaped", {"--\x1bx"}, 2, "unknown option '--\\x1Bx'"},
+                    ErrorCase{"formatEscaped", {"convert", "1", "metre", "foot", "--format", "\a"}, 2, "unknown format '\\x07'"},
+                    ErrorCase{"dimensionEscaped", {"list", "Len\x7fgth"}, 2, "unknown dimension 'Len\\x7Fgth'"},
                     ErrorCase{"overflow", {"convert", "1E4930", "kilometre", "metre"}, 1, "Floating point overflow"},
                     ErrorCase{"badFormat", {"convert", "1", "metre", "foot", "--format", "pretty"}, 2, "unknown format"},
                     ErrorCase{"decimalsOutOfRange", {"convert", "1", "metre", "foot", "--format", "fixed", "--decimals", "19"}, 2, "from 0 to 18"},
@@ -727,6 +740,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "!Length, Length.txt, aprt\r\nTemperature, , apart\r\n",
                   {"Dimens.txt:1: third field 'aprt' is not read: only 'apart' is known (it keeps the dimension "
                    "out of readings that another dimension has)"}},
+        // A binary or damaged file's bytes are shown, not sent to the terminal.
+        CheckCase{"fileTextEscaped", "UnitData/Length.txt",
+                  "<metre, 1\r\n>foot, 3048E-4\r\nrod, 1\x1b[2J\xff\r\nm\x07m, 1\r\nm\x07m, 2\r\n",
+                  {"UnitData/Length.txt:3: line is skipped: factor '1\\x1B[2J\\xFF' is not a number",
+                   "UnitData/Length.txt:5: unit 'm\\x07m' appears twice (first on line 4)"}},
         CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
                   "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
                   {}}),
