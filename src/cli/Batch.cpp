@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <ios>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "cli/Printable.h"
+#include "number/Error.h"
 #include "text/NumberText.h"
 #include "text/Text.h"
 
@@ -117,10 +119,16 @@ private:
 
 // Up to `space` bytes that the input has now, waiting only when it has none.
 size_t Read(std::streambuf& in, char* to, size_t space) {
-    if (in.sgetc() == std::char_traits<char>::eof()) return 0;
-    const std::streamsize available = in.in_avail();
-    const size_t wanted = available > 0 ? std::min(space, static_cast<size_t>(available)) : 1;
-    return static_cast<size_t>(in.sgetn(to, static_cast<std::streamsize>(wanted)));
+    try {
+        if (in.sgetc() == std::char_traits<char>::eof()) return 0;
+        const std::streamsize available = in.in_avail();
+        const size_t wanted = available > 0 ? std::min(space, static_cast<size_t>(available)) : 1;
+        return static_cast<size_t>(in.sgetn(to, static_cast<std::streamsize>(wanted)));
+    } catch (const std::ios_base::failure& e) {
+        // A file buffer says which of its calls failed ("basic_filebuf::underflow"),
+        // which tells the user nothing; the system's reason does.
+        throw Error("cannot read standard input: " + e.code().message());
+    }
 }
 
 }  // namespace

@@ -219,7 +219,9 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
             std::ostream& err) {
     if (p.positional.size() != 4) throw UsageError("convert needs VALUE FROM TO");
     const std::string& value = p.positional[1];
-    const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"));
+    std::vector<std::string> unreadable;
+    const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"), &unreadable);
+    for (const std::string& warning : unreadable) err << "quorvan-cli: warning: " << Printable(warning) << '\n';
     const Readings found = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
     const std::vector<Reading>& readings = found.readings;
 
@@ -369,7 +371,7 @@ int RunCommand(const std::vector<std::string>& args, const Environment& env, std
         if (command == "names") {
             if (p.positional.size() != 2 || (p.positional[1] != "dimensions" && p.positional[1] != "units"))
                 throw UsageError("names takes dimensions or units");
-            PrintNames(p.positional[1], Option(p, "dimension"), paths, seps, out);
+            PrintNames(p.positional[1], Option(p, "dimension"), paths, seps, out, err);
             return kOk;
         }
         if (p.positional.size() != 1) throw UsageError("check takes no arguments");

@@ -1,9 +1,14 @@
 #include "cli/UnitLookup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -667,8 +672,11 @@ std::string RefusalOnce(const Library& lib, const WordReading& w, const std::vec
         const bool up = std::find(first.begin(), first.end(), &lib.dims[d]) != first.end();
         for (const size_t u : w.matches[d].units) (up ? promoted : others).push_back(lib.dims[d].name + ": " + UnitName(lib.dims[d], u));
     }
-    if (promoted.empty() && others.empty())
-        return "unknown unit '" + Printable(w.word) + "'; closest: " + ClosestIn(lib, w.word, first);
+    if (promoted.empty() && others.empty()) {
+        // With no unit at all (a damaged data folder) there is nothing close.
+        const std::string closest = ClosestIn(lib, w.word, first);
+        return "unknown unit '" + Printable(w.word) + "'" + (closest.empty() ? "" : "; closest: " + closest);
+    }
     promoted.insert(promoted.end(), others.begin(), others.end());
     // A short start can begin hundreds of names: a long list ends with a count.
     constexpr size_t kListed = 20;
@@ -717,8 +725,33 @@ std::string CloseIn(const Library& lib, const std::vector<const Dimension*>& dim
 
 bool MarkedApart(std::string_view line) { return Trim(ExtractField(line, ',', 3, 3)) == kApartMark; }
 
+namespace {
+
+// Why a file cannot be read, in the same words on every system where the
+// system's own would differ.
+std::string WhyUnreadable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_type type = fs::status(fs::path(path), ec).type();
+    if (type == fs::file_type::not_found) return "it does not exist";
+    if (type == fs::file_type::directory) return "it is a folder";
+    if (!ec && type != fs::file_type::regular) return "it is not a regular file";
+    errno = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return "it cannot be read";
+    }
+    return errno != 0 ? std::strerror(errno) : "it cannot be opened";
+}
+
+std::string UnreadableUnitFile(const std::string& path, const Text& dimension) {
+    return "cannot read the unit file " + path + " of '" + Trim(dimension) + "': " + WhyUnreadable(path);
+}
+
+}  // namespace
+
 std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& seps,
-                                      const std::optional<std::string>& wanted) {
+                                      const std::optional<std::string>& wanted, std::vector<std::string>* unreadable) {
     Lines lines = ReadDataFile(paths.dataPath + kDimensionsFile);
     CleanLines(lines);
     const DimensionList list = ParseDimensionList(lines);  // one entry a cleaned line
@@ -735,15 +768,26 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
                                            : "ambiguous dimension '" + Printable(*wanted) + "'";
             throw NameError(msg);
         }
-        dims.push_back({list.names[hits[0]], LoadUnitFile(paths, list.names[hits[0]], list.files[hits[0]], seps)});
+        try {
+            dims.push_back({list.names[hits[0]], LoadUnitFile(paths, list.names[hits[0]], list.files[hits[0]], seps)});
+        } catch (const Error&) {
+            throw Error(UnreadableUnitFile(paths.unitDataPath + list.files[hits[0]], list.names[hits[0]]));
+        }
         return dims;
     }
+    // A damaged folder still answers what its other files can, but says
+    // first what is missing: the lookup's messages would blame the names.
+    const bool folderMissing = !std::filesystem::is_directory(std::filesystem::path(paths.unitDataFolder));
+    if (folderMissing && unreadable)
+        unreadable->push_back("cannot read the unit folder " + paths.unitDataFolder + ": " + WhyUnreadable(paths.unitDataFolder));
+    std::set<Text> told;
     for (size_t i = 0; i < list.names.size(); ++i) {
         if (IsSeparatorName(list.names[i])) continue;
         try {
             dims.push_back({list.names[i], LoadUnitFile(paths, list.names[i], list.files[i], seps), MarkedApart(lines[i])});
         } catch (const Error&) {
-            // A dimension without a readable unit file offers no units; `check` reports it.
+            if (unreadable && !folderMissing && told.insert(list.files[i]).second)
+                unreadable->push_back(UnreadableUnitFile(paths.unitDataPath + list.files[i], list.names[i]));
         }
     }
     return dims;

@@ -1,6 +1,7 @@
 // End-to-end tests of quorvan-cli: the built binary over temporary data folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -616,7 +617,67 @@ TEST(Cli, ClosedPipeEndsQuietly) {
     }
 }
 
+// Standard input that is a folder is told as such.
+TEST(Cli, BatchInputThatIsAFolder) {
+    TempDataFolder data;
+    WriteFolder(data);
+    QProcess p;
+    p.setStandardInputFile(QString::fromStdString(data.paths().unitDataFolder));
+    p.start(QUORVAN_CLI, {"--data", QString::fromStdString(data.paths().dataFolder), "convert", "-", "km", "metre"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "quorvan-cli: cannot read standard input: Is a directory\n");
+}
+
 #endif
+
+// A damaged data folder: what cannot be read is told first, once a file,
+// then what the other files can answer is answered.
+struct DamageCase {
+    const char* name;
+    const char* damage;  // "no folder", "no file" (Length.txt), "folder as file" (Length.txt is a folder)
+    Args args;
+    int code;
+    std::string out, err;  // UNITS stands for the unit folder's path
+};
+class CliDamagedFolder : public testing::TestWithParam<DamageCase> {};
+TEST_P(CliDamagedFolder, SaysWhatIsMissingThenAnswers) {
+    const auto& c = GetParam();
+    TempDataFolder data;
+    WriteFolder(data);
+    // Printing reads Length's file too: one file, one warning.
+    data.WriteData("Dimens.txt", "!Length\r\nTemperature\r\n----\r\nFuel economy, Fuel.txt\r\nTypography\r\nPrinting, Length.txt\r\n");
+    const std::filesystem::path units = data.paths().unitDataFolder;
+    const std::string damage = c.damage;
+    if (damage == "no folder") std::filesystem::remove_all(units);
+    if (damage != "no folder") std::filesystem::remove(units / "Length.txt");
+    if (damage == "folder as file") std::filesystem::create_directory(units / "Length.txt");
+    const Result r = RunCli(data, c.args);
+    std::string err = c.err;
+    for (size_t at; (at = err.find("UNITS")) != std::string::npos;) err.replace(at, 5, data.paths().unitDataFolder);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, Native(err));
+}
+const char* const kNoLength = "quorvan-cli: warning: cannot read the unit file UNITS/Length.txt of 'Length': it does not exist\n";
+INSTANTIATE_TEST_SUITE_P(
+    Damage, CliDamagedFolder,
+    testing::Values(
+        DamageCase{"noUnitFolder", "no folder", {"convert", "1", "km", "metre"}, 2, "",
+                   "quorvan-cli: warning: cannot read the unit folder UNITS: it does not exist\n"
+                   "quorvan-cli: unknown unit 'km'\nunknown unit 'metre'\n"},
+        DamageCase{"otherFilesAnswer", "no file", {"convert", "100", "Celsius", "Fahrenheit"}, 0, "212\n", kNoLength},
+        DamageCase{"namesFromTheOthers", "no file", {"names", "units", "--dimension", "Typography"}, 0, "pica\npoint\n", ""},
+        DamageCase{"allNames", "no file", {"names", "dimensions"}, 0, "Fuel economy\nLength\nPrinting\nTemperature\nTypography\n", ""},
+        DamageCase{"namesWarnOnce", "folder as file", {"names", "units"}, 0,
+                   "Celsius\nFahrenheit\nKelvin\nLitres per 100 km\nMiles per gallon (US)\nUS\npica\npoint\n",
+                   "quorvan-cli: warning: cannot read the unit file UNITS/Length.txt of 'Length': it is a folder\n"},
+        DamageCase{"unitOfTheMissingFile", "no file", {"convert", "1", "km", "Kelvin"}, 2, "",
+                   std::string(kNoLength) + "quorvan-cli: unknown unit 'km'; closest: Miles per gallon (US) (Fuel economy), pica "
+                                              "(Typography), Kelvin (Temperature), point (Typography), Celsius (Temperature)\n"},
+        DamageCase{"namedDimension", "no file", {"list", "length"}, 1, "",
+                   "quorvan-cli: cannot read the unit file UNITS/Length.txt of 'Length': it does not exist\n"}),
+    [](const auto& info) { return info.param.name; });
 
 // The names the shell completion offers: sorted, each once, separators left
 // out; the symbols as the name writes them and the aliases that find a unit.
