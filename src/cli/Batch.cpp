@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <ios>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -12,7 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Printable.h"
 #include "cli/Value.h"
+#include "number/Error.h"
 #include "text/NumberText.h"
 #include "text/Text.h"
 
@@ -86,7 +89,10 @@ public:
 private:
     // A long line is quoted by its start and told by its length.
     void NotANumber(std::string_view value, std::uint64_t longLength) {
-        err_ << number_ << ": '" << value;
+        // Quoted so that a terminal shows the line's control bytes, not obeys them.
+        quoted_.clear();
+        AppendPrintable(quoted_, value);
+        err_ << number_ << ": '" << quoted_;
         if (longLength) err_ << "...' (" << longLength << " bytes)";
         else err_ << "'";
         err_ << " is not a number (decimal separator '" << c_.seps.decimal << "')\n";
@@ -112,16 +118,22 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     const BatchConversion& c_;
-    std::string output_, result_;
+    std::string output_, result_, quoted_;
     size_t number_ = 0, bad_ = 0;
 };
 
 // Up to `space` bytes that the input has now, waiting only when it has none.
 size_t Read(std::streambuf& in, char* to, size_t space) {
-    if (in.sgetc() == std::char_traits<char>::eof()) return 0;
-    const std::streamsize available = in.in_avail();
-    const size_t wanted = available > 0 ? std::min(space, static_cast<size_t>(available)) : 1;
-    return static_cast<size_t>(in.sgetn(to, static_cast<std::streamsize>(wanted)));
+    try {
+        if (in.sgetc() == std::char_traits<char>::eof()) return 0;
+        const std::streamsize available = in.in_avail();
+        const size_t wanted = available > 0 ? std::min(space, static_cast<size_t>(available)) : 1;
+        return static_cast<size_t>(in.sgetn(to, static_cast<std::streamsize>(wanted)));
+    } catch (const std::ios_base::failure& e) {
+        // A file buffer says which of its calls failed ("basic_filebuf::underflow"),
+        // which tells the user nothing; the system's reason does.
+        throw Error("cannot read standard input: " + e.code().message());
+    }
 }
 
 }  // namespace
@@ -139,6 +151,15 @@ size_t ConvertLines(std::istream& in, std::ostream& out, std::ostream& err, cons
     if (!source) return 0;
     const std::unique_ptr<char[]> block(new char[kBlockSize]);
     size_t begin = 0, end = 0;  // the unconverted bytes of the block
+    // An editor's UTF-8 byte-order mark before the first value is no part of
+    // it; a pipe may deliver it a byte at a time.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    while (end < kByteOrderMark.size() && kByteOrderMark.substr(0, end) == std::string_view(block.get(), end)) {
+        const size_t n = Read(*source, block.get() + end, kByteOrderMark.size() - end);
+        if (n == 0) break;
+        end += n;
+    }
+    if (std::string_view(block.get(), end) == kByteOrderMark) begin = end;
     for (;;) {
         while (const void* lf = std::memchr(block.get() + begin, '\n', end - begin)) {
             const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - block.get());

@@ -40,7 +40,7 @@ private:
 // line per input line to `out`, in order, ending in LF. A line that does not
 // convert gives an empty line and "LINE: reason" on `err`; an empty or blank
 // line, "-" or "+" gives an empty line and no message. CR LF input is read as
-// LF. Memory stays the same whatever the lines' length. After the first
+// LF; a UTF-8 byte-order mark at the very start is skipped. Memory stays the same whatever the lines' length. After the first
 // lines a line allocates nothing unless its result lies beyond about 1E-58 to
 // 1E38 (the exact rounding then takes big integers) or its conversion fails
 // (the error carries its message). What is converted goes out before the input

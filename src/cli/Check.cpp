@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/Aliases.h"
+#include "cli/Printable.h"
 #include "cli/UnitLookup.h"
 #include "data/Options.h"
 #include "data/SaveDefaults.h"
@@ -22,12 +23,14 @@ namespace {
 class Reporter {
 public:
     explicit Reporter(std::ostream& out) : out_(out) {}
+    // A reason quotes the file's text, which may hold any byte: a terminal
+    // must show it, not obey it.
     void operator()(const std::string& file, size_t line, const std::string& reason) {
-        out_ << file << ':' << line << ": " << reason << '\n';
+        out_ << file << ':' << line << ": " << Printable(reason) << '\n';
         ++count_;
     }
     void File(const std::string& file, const std::string& reason) {
-        out_ << file << ": " << reason << '\n';
+        out_ << file << ": " << Printable(reason) << '\n';
         ++count_;
     }
     // Something the data means as written, which a user may still trip on:

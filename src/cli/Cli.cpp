@@ -12,6 +12,8 @@
 #include "cli/Batch.h"
 #include "cli/Check.h"
 #include "cli/Names.h"
+#include "cli/Output.h"
+#include "cli/Printable.h"
 #include "cli/UnitLookup.h"
 #include "cli/Value.h"
 #include "convert/Calculate.h"
@@ -29,11 +31,18 @@ constexpr const char* kUsageText =
     "Usage: quorvan-cli [--data DIR] [--locale C] COMMAND [ARGS]\n"
     "\n"
     "Commands:\n"
-    "  convert VALUE FROM TO [--dimension NAME] [--format auto|scientific|fixed|grouped]\n"
+    "  convert VALUE FROM TO [--dimension NAME]\n"
+    "                        [--format auto|scientific|fixed|grouped|saved]\n"
     "                        [--decimals N] [--digits N]\n"
     "                        print VALUE converted from unit FROM to unit TO, as the\n"
     "                        window's result box shows it; VALUE needs a digit, and\n"
-    "                        one after an exponent mark ('.' and '5e' are no number)\n"
+    "                        one after an exponent mark ('.' and '5e' are no number).\n"
+    "                        The format is auto unless given; fixed and grouped\n"
+    "                        take 4 decimals and scientific 10 digits unless\n"
+    "                        --decimals or --digits says otherwise, whatever the\n"
+    "                        window saved. --format saved takes the format and the\n"
+    "                        marked decimals and digits from the data folder, as\n"
+    "                        the window starts with them\n"
     "  convert - FROM TO [OPTIONS]\n"
     "                        convert every line of standard input the same way,\n"
     "                        one result a line, streaming; a line that does not\n"
@@ -41,7 +50,8 @@ constexpr const char* kUsageText =
     "                        standard error and exit status 1 at the end (a blank\n"
     "                        line, '-' or '+' gives an empty line only); FROM and\n"
     "                        TO must have one reading, or readings that agree;\n"
-    "                        CR LF is read as LF; lines of any length take the\n"
+    "                        CR LF is read as LF, and a UTF-8 byte-order mark at\n"
+    "                        the start is skipped; lines of any length take the\n"
     "                        same memory (the message about one of 64 KiB or\n"
     "                        more quotes its start and gives its length); memory\n"
     "                        that runs out stops the run there, with exit status 1\n"
@@ -111,6 +121,11 @@ constexpr const char* kUsageText =
     "2 a usage error, a unit name that is unknown or ambiguous, or readings that\n"
     "differ.\n";
 
+// The precision of --format fixed, grouped and scientific when none is given:
+// the entries the shipped lists mark, whatever the data folder's lists say.
+constexpr const char* kDefaultDecimals = "4";
+constexpr const char* kDefaultDigits = "10";
+
 struct UsageError : Error {
     using Error::Error;
 };
@@ -145,16 +160,16 @@ Parsed ParseArguments(const std::vector<std::string>& args) {
                 name.erase(eq);
             }
             if (isOneOf(kFlagOptions, name)) {
-                if (inlineValue) throw UsageError("option '--" + name + "' takes no value");
+                if (inlineValue) throw UsageError("option '--" + Printable(name) + "' takes no value");
                 p.options[name] = "";
             } else if (isOneOf(kValueOptions, name)) {
                 if (!inlineValue) {
-                    if (i + 1 >= args.size()) throw UsageError("option '--" + name + "' needs a value");
+                    if (i + 1 >= args.size()) throw UsageError("option '--" + Printable(name) + "' needs a value");
                     value = args[++i];
                 }
                 p.options[name] = value;
             } else {
-                throw UsageError("unknown option '" + a + "'");
+                throw UsageError("unknown option '" + Printable(a) + "'");
             }
         } else {
             // Anything else, "-5" included, is an argument: values may be negative.
@@ -176,7 +191,7 @@ FormatMode ParseMode(const std::string& s) {
     if (key == "SCIENTIFIC") return FormatMode::Scientific;
     if (key == "FIXED") return FormatMode::Fixed;
     if (key == "GROUPED") return FormatMode::Grouped;
-    throw UsageError("unknown format '" + s + "' (auto, scientific, fixed or grouped)");
+    throw UsageError("unknown format '" + Printable(s) + "' (auto, scientific, fixed, grouped or saved)");
 }
 
 std::string WholeNumberInRange(const std::string& option, const std::string& value, int lo, int hi) {
@@ -201,7 +216,7 @@ ReadingResult ConvertReading(const Reading& r, const CalculationRequest& base, c
     switch (outcome.stage) {
         case CalculationStage::Shown: return {true, outcome.display.text};
         case CalculationStage::InputRejected:
-            throw Error("'" + base.input + "' is not a number (decimal separator '" + seps.decimal + "')");
+            throw Error("'" + Printable(base.input) + "' is not a number (decimal separator '" + seps.decimal + "')");
         case CalculationStage::Faulted: return {false, outcome.display.fault};
         case CalculationStage::StoppedAtGuard: break;
     }
@@ -212,17 +227,25 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
             std::ostream& err) {
     if (p.positional.size() != 4) throw UsageError("convert needs VALUE FROM TO");
     const std::string& value = p.positional[1];
-    const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"));
+    std::vector<std::string> unreadable;
+    const std::vector<Dimension> dims = LoadDimensions(paths, seps, Option(p, "dimension"), &unreadable);
+    for (const std::string& warning : unreadable) err << "quorvan-cli: warning: " << Printable(warning) << '\n';
     const Readings found = FindReadings(dims, p.positional[2], p.positional[3], LoadAliases(paths));
     const std::vector<Reading>& readings = found.readings;
 
-    const Options options = LoadOptionsFile(paths, DefaultOptions());
-    FormatMode mode = options.startFormat;
-    const bool modeGiven = Option(p, "format").has_value();
-    if (modeGiven) mode = ParseMode(*Option(p, "format"));
+    // A script's output must not change when someone saves in the window:
+    // the defaults are the CLI's own, and only "saved" takes the window's.
+    const std::optional<std::string> format = Option(p, "format");
+    const bool saved = format && UpperAscii(*format) == "SAVED";
+    FormatMode mode = FormatMode::Auto;
+    if (saved)
+        mode = LoadOptionsFile(paths, DefaultOptions()).startFormat;
+    else if (format)
+        mode = ParseMode(*format);
 
-    // The list entry the mode needs: the option, else the data folder's
-    // default entry; without either the window would start in Auto.
+    // The list entry the mode needs: the option, else the fixed default, or
+    // with "saved" the data folder's marked entry (without one the window
+    // would start in Auto).
     std::string entry;
     if (mode != FormatMode::Auto) {
         const bool decimals = mode != FormatMode::Scientific;
@@ -230,12 +253,12 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
         if (auto given = Option(p, option)) {
             entry = decimals ? WholeNumberInRange(option, *given, kDecimalsMin, kDecimalsMax)
                              : WholeNumberInRange(option, *given, kDigitsMin, kDigitsMax);
+        } else if (!saved) {
+            entry = decimals ? kDefaultDecimals : kDefaultDigits;
         } else {
             const DigitList list = decimals ? LoadDecimalsList(paths, seps) : LoadDigitsList(paths, seps);
             if (!list.items.empty())
                 entry = list.items[static_cast<size_t>(list.defaultIndex)];
-            else if (modeGiven)
-                throw UsageError("the " + option + " list is empty; give --" + option);
             else
                 mode = FormatMode::Auto;
         }
@@ -251,34 +274,34 @@ int Convert(const Parsed& p, const Environment& env, const DataPaths& paths, con
     for (const std::string& probe : probes) {
         req.input = probe;
         const InputCheck number = CheckInput(probe, seps);
-        if (!number.ok || !HasValueDigits(probe)) throw Error("'" + probe + "' is not a number (decimal separator '" + seps.decimal + "')");
+        if (!number.ok || !HasValueDigits(probe)) throw Error("'" + Printable(probe) + "' is not a number (decimal separator '" + seps.decimal + "')");
         std::vector<ReadingValue> values;
         for (const Reading& r : readings) values.push_back(ConvertWithReading(r, number.value, seps));
 
         // Readings whose results agree are one answer: the question had only
         // one (12 in to cm is 30.48 in Length and Typography).
         if (!Answers(found, values)) {
-            err << "quorvan-cli: '" << p.positional[2] << "' to '" << p.positional[3]
+            err << "quorvan-cli: '" << Printable(p.positional[2]) << "' to '" << Printable(p.positional[3])
                 << (found.plain ? "' has readings with different results" : "' reads only with a weaker reading of a name")
                 << (column ? " (for " + probe + ")" : "") << "; choose one with --dimension or a fuller unit name:\n";
             for (const Reading& r : readings) {
                 const ReadingResult result = ConvertReading(r, req, seps);
-                err << "  " << r.dimension->name << ": " << Trim(r.dimension->table.units[r.from].name) << " -> "
-                    << Trim(r.dimension->table.units[r.to].name) << ": " << (result.shown ? "" : "error: ")
-                    << result.text << '\n';
+                err << "  " << Printable(r.dimension->name) << ": " << Printable(Trim(r.dimension->table.units[r.from].name))
+                    << " -> " << Printable(Trim(r.dimension->table.units[r.to].name)) << ": "
+                    << (result.shown ? "" : "error: ") << result.text << '\n';
             }
-            for (const std::string& line : found.stronger) err << "  " << line << '\n';
+            for (const std::string& line : found.stronger) err << "  " << Printable(line) << '\n';
             return kUsage;
         }
         if (!column) {
             const ReadingResult result = ConvertReading(readings.front(), req, seps);
             if (!result.shown) throw Error(result.text);
-            for (const std::string& note : found.notes) err << note << '\n';
+            for (const std::string& note : found.notes) err << Printable(note) << '\n';
             out << result.text << '\n';
             return kOk;
         }
     }
-    for (const std::string& note : found.notes) err << note << '\n';
+    for (const std::string& note : found.notes) err << Printable(note) << '\n';
     // The readings agree: the first converts the column.
     BatchConversion c;
     const Unit& from = readings[0].dimension->table.units[readings[0].from];
@@ -314,9 +337,7 @@ int List(const Parsed& p, const DataPaths& paths, const Separators& seps, std::o
     return kOk;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err) {
     try {
         const Parsed p = ParseArguments(args);
         if (Option(p, "help")) {
@@ -335,7 +356,7 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         if (p.positional.empty()) throw UsageError("no command given");
         const std::string& command = p.positional[0];
         static const std::set<std::string> commands = {"convert", "list", "check", "data-folder", "names"};
-        if (!commands.count(command)) throw UsageError("unknown command '" + command + "'");
+        if (!commands.count(command)) throw UsageError("unknown command '" + Printable(command) + "'");
 
         // Known to be wanted only now: resolving may make the user's folder.
         DataFolderChoice folder;
@@ -358,7 +379,7 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         if (command == "names") {
             if (p.positional.size() != 2 || (p.positional[1] != "dimensions" && p.positional[1] != "units"))
                 throw UsageError("names takes dimensions or units");
-            PrintNames(p.positional[1], Option(p, "dimension"), paths, seps, out);
+            PrintNames(p.positional[1], Option(p, "dimension"), paths, seps, out, err);
             return kOk;
         }
         if (p.positional.size() != 1) throw UsageError("check takes no arguments");
@@ -368,14 +389,31 @@ int Run(const std::vector<std::string>& args, const Environment& env, std::ostre
         for (const KeptFile& kept : KeptBackFiles(folder))
             out << kept.userFile << ": kept your version; the shipped one is " << kept.shippedFile << '\n';
         return findings == 0 ? kOk : kFailure;
+    } catch (const WriteError&) {
+        throw;  // told by Run
     } catch (const UsageError& e) {
-        err << "quorvan-cli: " << e.what() << "\nTry 'quorvan-cli --help' for more information.\n";
+        err << "quorvan-cli: " << PrintableLines(e.what()) << "\nTry 'quorvan-cli --help' for more information.\n";
         return kUsage;
     } catch (const NameError& e) {
-        err << "quorvan-cli: " << e.what() << '\n';
+        err << "quorvan-cli: " << PrintableLines(e.what()) << '\n';
         return kUsage;
     } catch (const std::exception& e) {
-        err << "quorvan-cli: " << e.what() << '\n';
+        err << "quorvan-cli: " << PrintableLines(e.what()) << '\n';
+        return kFailure;
+    }
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err) {
+    try {
+        const int code = RunCommand(args, env, out, err);
+        // What is still buffered may fail too: only then is the output known to be whole.
+        out.flush();
+        if (!out) throw WriteError("the output stream failed", false);
+        return code;
+    } catch (const WriteError& e) {
+        if (!e.closedPipe()) err << "quorvan-cli: " << e.what() << '\n';
         return kFailure;
     }
 }

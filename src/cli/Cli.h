@@ -29,6 +29,9 @@ struct Environment {
 };
 
 // args excludes the program name. Output goes to out, diagnostics to err.
+// Output that cannot be written (a WriteError raised by out's buffer, or out
+// gone bad by the final flush) ends the run at once with exit status 1 and
+// "quorvan-cli: write error: REASON" on err; a closed pipe ends it silently.
 int Run(const std::vector<std::string>& args, const Environment& env, std::ostream& out, std::ostream& err);
 
 }  // namespace quorvan::cli

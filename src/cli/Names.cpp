@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cli/Aliases.h"
+#include "cli/Printable.h"
 #include "cli/UnitLookup.h"
 #include "data/UnitData.h"
 #include "number/Error.h"
@@ -28,7 +29,7 @@ void AddSymbols(const std::string& name, std::set<std::string>& names) {
 }  // namespace
 
 void PrintNames(const std::string& kind, const std::optional<std::string>& dimension, const DataPaths& paths,
-                const Separators& seps, std::ostream& out) {
+                const Separators& seps, std::ostream& out, std::ostream& err) {
     std::set<std::string> names;
     if (kind == "dimensions") {
         for (const Text& name : LoadDimensionList(paths).names) {
@@ -37,7 +38,10 @@ void PrintNames(const std::string& kind, const std::optional<std::string>& dimen
         }
     } else if (kind == "units") {
         const std::vector<Alias> aliases = LoadAliases(paths);
-        for (const Dimension& dim : LoadDimensions(paths, seps, dimension)) {
+        std::vector<std::string> unreadable;
+        const std::vector<Dimension> dims = LoadDimensions(paths, seps, dimension, &unreadable);
+        for (const std::string& warning : unreadable) err << "quorvan-cli: warning: " << Printable(warning) << '\n';
+        for (const Dimension& dim : dims) {
             for (const Unit& u : dim.table.units) {
                 const std::string n = Trim(u.name);
                 if (n.empty() || u.IsSeparator()) continue;

@@ -1,14 +1,20 @@
 #include "cli/UnitLookup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "cli/Printable.h"
 #include "convert/Calculate.h"
 #include "convert/Formula.h"
 #include "data/UnitData.h"
@@ -666,12 +672,15 @@ std::string RefusalOnce(const Library& lib, const WordReading& w, const std::vec
         const bool up = std::find(first.begin(), first.end(), &lib.dims[d]) != first.end();
         for (const size_t u : w.matches[d].units) (up ? promoted : others).push_back(lib.dims[d].name + ": " + UnitName(lib.dims[d], u));
     }
-    if (promoted.empty() && others.empty())
-        return "unknown unit '" + w.word + "'; closest: " + ClosestIn(lib, w.word, first);
+    if (promoted.empty() && others.empty()) {
+        // With no unit at all (a damaged data folder) there is nothing close.
+        const std::string closest = ClosestIn(lib, w.word, first);
+        return "unknown unit '" + Printable(w.word) + "'" + (closest.empty() ? "" : "; closest: " + closest);
+    }
     promoted.insert(promoted.end(), others.begin(), others.end());
     // A short start can begin hundreds of names: a long list ends with a count.
     constexpr size_t kListed = 20;
-    std::string text = "'" + w.word +
+    std::string text = "'" + Printable(w.word) +
                        "' is only the start of unit names; give a symbol or a full name, or choose the dimension "
                        "with --dimension. Did you mean:";
     for (size_t i = 0; i < promoted.size() && i < kListed; ++i) text += "\n  " + promoted[i];
@@ -716,8 +725,33 @@ std::string CloseIn(const Library& lib, const std::vector<const Dimension*>& dim
 
 bool MarkedApart(std::string_view line) { return Trim(ExtractField(line, ',', 3, 3)) == kApartMark; }
 
+namespace {
+
+// Why a file cannot be read, in the same words on every system where the
+// system's own would differ.
+std::string WhyUnreadable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_type type = fs::status(fs::path(path), ec).type();
+    if (type == fs::file_type::not_found) return "it does not exist";
+    if (type == fs::file_type::directory) return "it is a folder";
+    if (!ec && type != fs::file_type::regular) return "it is not a regular file";
+    errno = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return "it cannot be read";
+    }
+    return errno != 0 ? std::strerror(errno) : "it cannot be opened";
+}
+
+std::string UnreadableUnitFile(const std::string& path, const Text& dimension) {
+    return "cannot read the unit file " + path + " of '" + Trim(dimension) + "': " + WhyUnreadable(path);
+}
+
+}  // namespace
+
 std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& seps,
-                                      const std::optional<std::string>& wanted) {
+                                      const std::optional<std::string>& wanted, std::vector<std::string>* unreadable) {
     Lines lines = ReadDataFile(paths.dataPath + kDimensionsFile);
     CleanLines(lines);
     const DimensionList list = ParseDimensionList(lines);  // one entry a cleaned line
@@ -731,26 +765,37 @@ std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& 
         if (hits.empty())
             for (size_t i = 0; i < list.names.size(); ++i)
                 if (UpperAscii(Trim(list.names[i])) == UpperAscii(*wanted)) hits.push_back(i);
-        if (hits.empty()) throw NameError("unknown dimension '" + *wanted + "'");
+        if (hits.empty()) throw NameError("unknown dimension '" + Printable(*wanted) + "'");
         if (hits.size() > 1) {
-            std::string msg = "ambiguous dimension '" + *wanted + "': ";
+            std::string msg = "ambiguous dimension '" + Printable(*wanted) + "': ";
             if (list.names[hits[0]] == list.names[hits[1]]) {
                 msg += std::to_string(hits.size()) + " lines of " + kDimensionsFile + " give that name (check shows them)";
             } else {
                 msg += "it fits";
-                for (size_t i = 0; i < hits.size(); ++i) msg += (i ? ", '" : " '") + list.names[hits[i]] + "'";
+                for (size_t i = 0; i < hits.size(); ++i) msg += (i ? ", '" : " '") + Printable(list.names[hits[i]]) + "'";
             }
             throw NameError(msg);
         }
-        dims.push_back({list.names[hits[0]], LoadUnitFile(paths, list.names[hits[0]], list.files[hits[0]], seps)});
+        try {
+            dims.push_back({list.names[hits[0]], LoadUnitFile(paths, list.names[hits[0]], list.files[hits[0]], seps)});
+        } catch (const Error&) {
+            throw Error(UnreadableUnitFile(paths.unitDataPath + list.files[hits[0]], list.names[hits[0]]));
+        }
         return dims;
     }
+    // A damaged folder still answers what its other files can, but says
+    // first what is missing: the lookup's messages would blame the names.
+    const bool folderMissing = !std::filesystem::is_directory(std::filesystem::path(paths.unitDataFolder));
+    if (folderMissing && unreadable)
+        unreadable->push_back("cannot read the unit folder " + paths.unitDataFolder + ": " + WhyUnreadable(paths.unitDataFolder));
+    std::set<Text> told;
     for (size_t i = 0; i < list.names.size(); ++i) {
         if (IsSeparatorName(list.names[i])) continue;
         try {
             dims.push_back({list.names[i], LoadUnitFile(paths, list.names[i], list.files[i], seps), MarkedApart(lines[i])});
         } catch (const Error&) {
-            // A dimension without a readable unit file offers no units; `check` reports it.
+            if (unreadable && !folderMissing && told.insert(list.files[i]).second)
+                unreadable->push_back(UnreadableUnitFile(paths.unitDataPath + list.files[i], list.names[i]));
         }
     }
     return dims;
@@ -909,15 +954,16 @@ Readings Lookup::Find(const std::string& from, const std::string& to) const {
         if (!beaten) kept.push_back(d);
     }
     if (kept.empty()) {
-        std::string text = "no dimension holds both '" + from + "' and '" + to + "':\n  '" + from + "' is " +
-                           WhatItReads(lib, f) + "\n  '" + to + "' is " + WhatItReads(lib, t);
+        const std::string quotedFrom = Printable(from), quotedTo = Printable(to);
+        std::string text = "no dimension holds both '" + quotedFrom + "' and '" + quotedTo + "':\n  '" + quotedFrom +
+                           "' is " + WhatItReads(lib, f) + "\n  '" + quotedTo + "' is " + WhatItReads(lib, t);
         // What each name may have meant in the other's dimensions.
         for (const auto& [w, other] : {std::pair{&f, &t}, std::pair{&t, &f}}) {
             std::vector<const Dimension*> theirs;
             for (size_t d = 0; d < dims.size(); ++d)
                 if (other->readable[d] && !w->readable[d]) theirs.push_back(&dims[d]);
             if (const std::string close = CloseIn(lib, theirs, w->word); !close.empty())
-                text += "\n  did you mean, for '" + w->word + "': " + close;
+                text += "\n  did you mean, for '" + Printable(w->word) + "': " + close;
         }
         throw NameError(text);
     }
@@ -933,7 +979,7 @@ Readings Lookup::Find(const std::string& from, const std::string& to) const {
         for (const WordReading* w : {&f, &t}) {
             const bool weaker = std::any_of(kept.begin(), kept.end(), [&](size_t d) { return w->matches[d].tier > w->best; });
             if (weaker && !(w == &t && to == from))
-                r.stronger.push_back("'" + w->word + "' reads more plainly as " + WhatItReads(lib, *w));
+                r.stronger.push_back("'" + Printable(w->word) + "' reads more plainly as " + WhatItReads(lib, *w));
         }
     }
     // The names read by default, in any reading, named by the first one's units.
@@ -944,7 +990,7 @@ Readings Lookup::Find(const std::string& from, const std::string& to) const {
             const Match& m = w->matches[d];
             for (size_t i = 0; i < m.units.size(); ++i) byDefault = byDefault || m.byDefault[i];
         }
-        const std::string note = "read '" + w->word + "' as " + UnitName(*r0.dimension, first);
+        const std::string note = "read '" + Printable(w->word) + "' as " + UnitName(*r0.dimension, first);
         if (byDefault && !Contains(r.notes, note)) r.notes.push_back(note);
     }
     return r;

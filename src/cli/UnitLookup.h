@@ -42,9 +42,14 @@ bool MarkedApart(std::string_view cleanedLine);
 
 // Loads the unit tables of the named dimension (exact name first, then
 // ignoring case), or of every dimension whose unit file can be read when no
-// name is given. An unknown or ambiguous dimension raises NameError.
+// name is given. An unknown or ambiguous dimension raises NameError, a named
+// one whose unit file cannot be read Error. Without a name, the files that
+// cannot be read are left out, and `unreadable` (when given) receives one
+// text for each, naming it and why, or one for the whole unit folder when it
+// is missing.
 std::vector<Dimension> LoadDimensions(const DataPaths& paths, const Separators& seps,
-                                      const std::optional<std::string>& wanted);
+                                      const std::optional<std::string>& wanted,
+                                      std::vector<std::string>* unreadable = nullptr);
 
 // "Kilometre (km)" is known as "Kilometre" and as "km" too. The symbol is
 // the last parenthesised part, nested parentheses kept ("lb/(ft s)").

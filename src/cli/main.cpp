@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/Output.h"
+#include "system/ClosedPipe.h"
 #include "system/SystemSettings.h"
 
 #ifdef _WIN32
@@ -59,5 +61,10 @@ int main(int argc, char* argv[]) {
     // C's stdio, and no flush of the output before each line read.
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
-    return quorvan::cli::Run(args, env, std::cout, std::cerr);
+    // Every write to standard output is checked: a failed one stops the run
+    // with its reason instead of being dropped in silence.
+    quorvan::cli::FileOutput stdoutBuffer(stdout, quorvan::WriteFoundClosedPipe);
+    std::ostream out(&stdoutBuffer);
+    out.exceptions(std::ios::badbit);
+    return quorvan::cli::Run(args, env, out, std::cerr);
 }

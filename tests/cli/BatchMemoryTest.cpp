@@ -346,4 +346,24 @@ TEST(BatchBlocks, LinesAroundTheBlockSizeConvertAsHeldWhole) {
     }
 }
 
+// A byte-order mark at the very start is skipped, also when a pipe hands it
+// over a byte at a time or a line as long as the block follows it.
+TEST(BatchBlocks, ByteOrderMarkAtTheStartIsSkipped) {
+    const cli::BatchConversion c = MetreToFoot(FormatMode::Auto, "");
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& text : {std::string("1\r\n2"), std::string(cli::kLongLine, '0') + "\n2", std::string("")}) {
+        std::string expectedOut, expectedErr;
+        Reference(text, c, expectedOut, expectedErr);
+        const std::string input = mark + text;
+        std::istringstream whole(input);
+        Trickle pieces(input);  // the first piece is one byte
+        std::istream trickled(&pieces);
+        for (std::istream* in : {static_cast<std::istream*>(&whole), &trickled}) {
+            std::ostringstream out, err;
+            EXPECT_EQ(cli::ConvertLines(*in, out, err, c), 0u) << err.str();
+            EXPECT_EQ(out.str(), expectedOut) << text.size() << " bytes after the mark";
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // End-to-end tests of quorvan-cli: the built binary over temporary data folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "support/TempDataFolder.h"
@@ -168,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, CliConvert,
     testing::Values(ConvertCase{"auto", {"1", "foot", "metre"}, "0.3048\n"},
                     ConvertCase{"scientific", {"1234.5", "metre", "metre", "--format", "scientific", "--digits", "4"}, "1.235E+3\n"},
-                    ConvertCase{"fixedDefaultDecimals", {"1", "foot", "inch", "--format=fixed"}, "12.00\n"},
+                    ConvertCase{"fixedDefaultDecimals", {"1", "foot", "inch", "--format=fixed"}, "12.0000\n"},
                     ConvertCase{"grouped", {"1234567", "metre", "metre", "--format", "grouped", "--decimals", "2"}, "1,234,567.00\n"},
                     ConvertCase{"temperatureOffset", {"100", "Celsius", "Fahrenheit"}, "212\n"},
                     ConvertCase{"negativeValue", {"-40", "Celsius", "Fahrenheit"}, "-40\n"},
@@ -178,6 +183,47 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"nameWithoutSymbol", {"1", "KILOMETRE", "metre"}, "1000\n"},
                     ConvertCase{"dimensionChosen", {"10", "point", "pica", "--dimension", "Typography"}, "1\n"},
                     ConvertCase{"sameResultInTwoDimensions", {"1", "point", "point"}, "1\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The format and precision do not follow what the window saved (here Format
+// = G with 2 decimals and 4 digits marked) unless --format saved asks for them.
+struct FormatDefaultCase {
+    const char* name;
+    const char* savedFormat;  // the Format line of Quorvan.txt
+    Args args;                // after "convert"; "-" reads the input
+    std::string input, out;
+};
+class CliFormatDefaults : public testing::TestWithParam<FormatDefaultCase> {};
+TEST_P(CliFormatDefaults, AreTheCliOwnUnlessSavedIsAsked) {
+    const auto& c = GetParam();
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Quorvan.txt", std::string("AutoCalc = Y\r\nAutoFocus = Y\r\n") + c.savedFormat + "\r\n");
+    Args args{"convert"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = RunCli(data, args, "C.UTF-8", c.input);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Saved, CliFormatDefaults,
+    testing::Values(
+        FormatDefaultCase{"autoDespiteSaved", "Format = G", {"1234567.891", "metre", "foot"}, "", "4050419.58989501312\n"},
+        FormatDefaultCase{"batchAutoDespiteSaved", "Format = G", {"-", "metre", "foot"}, "1234567.891\n", "4050419.58989501312\n"},
+        FormatDefaultCase{"fixedTakesFourDecimals", "Format = G", {"1234567.891", "metre", "foot", "--format", "fixed"}, "",
+                          "4050419.5899\n"},
+        FormatDefaultCase{"scientificTakesTenDigits", "Format = G", {"1234567.891", "metre", "foot", "--format", "scientific"},
+                          "", "4.050419590E+6\n"},
+        FormatDefaultCase{"savedGrouped", "Format = G", {"1234567.891", "metre", "foot", "--format", "saved"}, "",
+                          "4,050,419.59\n"},
+        FormatDefaultCase{"savedScientific", "Format = S", {"1234567.891", "metre", "foot", "--format=SAVED"}, "",
+                          "4.050E+6\n"},
+        FormatDefaultCase{"savedBatch", "Format = F", {"-", "metre", "foot", "--format", "saved"}, "1\n", "3.28\n"},
+        FormatDefaultCase{"savedWithDecimalsGiven", "Format = F", {"1", "metre", "foot", "--format", "saved", "--decimals", "1"},
+                          "", "3.3\n"},
+        FormatDefaultCase{"savedAuto", "Format = A", {"1234567.891", "metre", "foot", "--format", "saved"}, "",
+                          "4050419.58989501312\n"}),
     [](const auto& info) { return info.param.name; });
 
 // Readings with different results: no answer on stdout, each reading with its
@@ -350,6 +396,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: '.' is not a number (decimal separator '.')\n2: '5e' is not a number (decimal separator '.')\n"
                   "6: '-.e1' is not a number (decimal separator '.')\n", 1},
         BatchCase{"emptyInput", "C.UTF-8", {}, "", "", "", 0},
+        // An editor's byte-order mark is skipped at the start only.
+        BatchCase{"byteOrderMarkSkipped", "C.UTF-8", {}, "\xEF\xBB\xBF" "1\r\n2\r\n", "1000\n2000\n", "", 0},
+        BatchCase{"byteOrderMarkAlone", "C.UTF-8", {}, "\xEF\xBB\xBF", "", "", 0},
+        BatchCase{"byteOrderMarkOnlyAtTheStart", "C.UTF-8", {}, "1\n\xEF\xBB\xBF" "2\n", "1000\n\n",
+                  "2: '\xEF\xBB\xBF" "2' is not a number (decimal separator '.')\n", 1},
+        BatchCase{"partOfAByteOrderMark", "C.UTF-8", {}, "\xEF\xBB" "1\n", "\n",
+                  "1: '\\xEF\\xBB1' is not a number (decimal separator '.')\n", 1},
+        // What a terminal would obey is shown instead: control bytes, C1
+        // controls and broken UTF-8 as \xHH; µ and ° as they are.
+        BatchCase{"controlBytesEscaped", "C.UTF-8", {}, "a\x1b[31mRED\nx" + std::string(1, '\0') + "y\az\n5\xC2\x9B\xB5\xC2\xB5\n",
+                  "\n\n\n",
+                  "1: 'a\\x1B[31mRED' is not a number (decimal separator '.')\n"
+                  "2: 'x\\x00y\\x07z' is not a number (decimal separator '.')\n"
+                  "3: '5\\xC2\\x9B\\xB5\xC2\xB5' is not a number (decimal separator '.')\n", 1},
         BatchCase{"longValueNotCut", "C.UTF-8", {}, "0.000000000000000000000000000001\n", "1E-27\n", "", 0},
         // Lines longer than the reading block are judged as they stream past.
         BatchCase{"linesLongerThanABlock", "C.UTF-8", {},
@@ -414,6 +474,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"pointAndExponentMark", {"convert", ".e", "metre", "foot"}, 1, "'.e' is not a number"},
                     ErrorCase{"exponentSignWithoutDigit", {"convert", "5e-", "metre", "foot"}, 1, "'5e-' is not a number"},
                     ErrorCase{"exponentMarkWithoutDigit", {"convert", "5E+", "metre", "foot"}, 1, "'5E+' is not a number"},
+                    ErrorCase{"valueEscaped", {"convert", "1\x1b]0;x\a", "metre", "foot"}, 1, "'1\\x1B]0;x\\x07' is not a number"},
+                    ErrorCase{"unitEscaped", {"convert", "1", "me\ntre\xC2\x9B", "foot"}, 2, "unknown unit 'me\\x0Atre\\xC2\\x9B'; closest:"},
+                    ErrorCase{"unitInBothEscaped", {"convert", "1", "metre", "Kel\x1bvin"}, 2, "unknown unit 'Kel\\x1Bvin'"},
+                    ErrorCase{"optionEscaped", {"--\x1bx"}, 2, "unknown option '--\\x1Bx'"},
+                    ErrorCase{"formatEscaped", {"convert", "1", "metre", "foot", "--format", "\a"}, 2, "unknown format '\\x07'"},
+                    ErrorCase{"dimensionEscaped", {"list", "Len\x7fgth"}, 2, "unknown dimension 'Len\\x7Fgth'"},
                     ErrorCase{"overflow", {"convert", "1E4930", "kilometre", "metre"}, 1, "Floating point overflow"},
                     ErrorCase{"badFormat", {"convert", "1", "metre", "foot", "--format", "pretty"}, 2, "unknown format"},
                     ErrorCase{"decimalsOutOfRange", {"convert", "1", "metre", "foot", "--format", "fixed", "--decimals", "19"}, 2, "from 0 to 18"},
@@ -480,6 +546,173 @@ TEST(Cli, HelpAndVersion) {
     r = RunCli(data, {"--version"});
     EXPECT_EQ(r.out, "quorvan-cli (Quorvan) 2.04\n");
 }
+
+#ifndef _WIN32
+
+// Every command's output on a full disk: nothing can be written, so the
+// run fails with the reason, and a batch run stops at the first failed write
+// (the bad line far behind it is never reached).
+struct FullDiskCase {
+    const char* name;
+    Args args;
+    std::string input;
+};
+class CliFullDisk : public testing::TestWithParam<FullDiskCase> {};
+TEST_P(CliFullDisk, FailsWithTheReason) {
+    TempDataFolder data;
+    WriteFolder(data);
+    data.WriteData("Aliases.txt", "no equals sign\r\n");  // a finding, so that check has something to write
+    Args args{QUORVAN_CLI, "--data", data.paths().dataFolder};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile("/dev/full");
+    QStringList qargs;
+    for (size_t i = 1; i < args.size(); ++i) qargs << QString::fromStdString(args[i]);
+    p.start(QString::fromStdString(args[0]), qargs);
+    p.write(GetParam().input.data(), static_cast<qint64>(GetParam().input.size()));
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "quorvan-cli: write error: No space left on device\n");
+}
+std::string ManyLinesThenABadOne() {
+    std::string input;
+    for (int i = 0; i < 100000; ++i) input += "1\n";
+    return input + "abc\n";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliFullDisk,
+    testing::Values(FullDiskCase{"convert", {"convert", "1", "km", "metre"}, ""},
+                    FullDiskCase{"batch", {"convert", "-", "km", "metre"}, ManyLinesThenABadOne()},
+                    FullDiskCase{"batchOneLine", {"convert", "-", "km", "metre"}, "1"},
+                    FullDiskCase{"list", {"list"}, ""},
+                    FullDiskCase{"listUnits", {"list", "Length"}, ""},
+                    FullDiskCase{"names", {"names", "units"}, ""},
+                    FullDiskCase{"check", {"check"}, ""},
+                    FullDiskCase{"dataFolder", {"data-folder"}, ""},
+                    FullDiskCase{"help", {"--help"}, ""},
+                    FullDiskCase{"version", {"--version"}, ""}),
+    [](const auto& info) { return info.param.name; });
+
+// A reader that has gone (`| head`): the program ends without a word, killed
+// by SIGPIPE as a filter is, or, where SIGPIPE is ignored, with exit status 1.
+TEST(Cli, ClosedPipeEndsQuietly) {
+    TempDataFolder data;
+    WriteFolder(data);
+    const std::string folder = data.paths().dataFolder;
+    for (const bool ignored : {false, true}) {
+        int out[2], err[2];
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::pipe(err), 0);
+        ::close(out[0]);  // no reader from the start
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        struct sigaction ignore {}, old {};
+        ignore.sa_handler = SIG_IGN;
+        if (ignored) {
+            ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &old), 0);  // inherited by the child
+        } else {
+            posix_spawnattr_setsigdefault(&attr, &pipeSignal);
+            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        }
+        std::vector<std::string> args{QUORVAN_CLI, "--data", folder, "--help"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, QUORVAN_CLI, &actions, &attr, argv.data(), environ);
+        if (ignored) ::sigaction(SIGPIPE, &old, nullptr);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        ::close(out[1]);
+        ::close(err[1]);
+        ASSERT_EQ(spawned, 0);
+        std::string messages;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) messages.append(buf, static_cast<size_t>(n));
+        ::close(err[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(messages, "") << "SIGPIPE ignored: " << ignored;
+        if (ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+        }
+    }
+}
+
+// Standard input that is a folder is told as such.
+TEST(Cli, BatchInputThatIsAFolder) {
+    TempDataFolder data;
+    WriteFolder(data);
+    QProcess p;
+    p.setStandardInputFile(QString::fromStdString(data.paths().unitDataFolder));
+    p.start(QUORVAN_CLI, {"--data", QString::fromStdString(data.paths().dataFolder), "convert", "-", "km", "metre"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "quorvan-cli: cannot read standard input: Is a directory\n");
+}
+
+#endif
+
+// A damaged data folder: what cannot be read is told first, once a file,
+// then what the other files can answer is answered.
+struct DamageCase {
+    const char* name;
+    const char* damage;  // "no folder", "no file" (Length.txt), "folder as file" (Length.txt is a folder)
+    Args args;
+    int code;
+    std::string out, err;  // UNITS stands for the unit folder's path
+};
+class CliDamagedFolder : public testing::TestWithParam<DamageCase> {};
+TEST_P(CliDamagedFolder, SaysWhatIsMissingThenAnswers) {
+    const auto& c = GetParam();
+    TempDataFolder data;
+    WriteFolder(data);
+    // Printing reads Length's file too: one file, one warning.
+    data.WriteData("Dimens.txt", "!Length\r\nTemperature\r\n----\r\nFuel economy, Fuel.txt\r\nTypography\r\nPrinting, Length.txt\r\n");
+    const std::filesystem::path units = data.paths().unitDataFolder;
+    const std::string damage = c.damage;
+    if (damage == "no folder") std::filesystem::remove_all(units);
+    if (damage != "no folder") std::filesystem::remove(units / "Length.txt");
+    if (damage == "folder as file") std::filesystem::create_directory(units / "Length.txt");
+    const Result r = RunCli(data, c.args);
+    std::string err = c.err;
+    for (size_t at; (at = err.find("UNITS")) != std::string::npos;) err.replace(at, 5, data.paths().unitDataFolder);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, Native(err));
+}
+const char* const kNoLength = "quorvan-cli: warning: cannot read the unit file UNITS/Length.txt of 'Length': it does not exist\n";
+INSTANTIATE_TEST_SUITE_P(
+    Damage, CliDamagedFolder,
+    testing::Values(
+        DamageCase{"noUnitFolder", "no folder", {"convert", "1", "km", "metre"}, 2, "",
+                   "quorvan-cli: warning: cannot read the unit folder UNITS: it does not exist\n"
+                   "quorvan-cli: unknown unit 'km'\nunknown unit 'metre'\n"},
+        DamageCase{"otherFilesAnswer", "no file", {"convert", "100", "Celsius", "Fahrenheit"}, 0, "212\n", kNoLength},
+        DamageCase{"namesFromTheOthers", "no file", {"names", "units", "--dimension", "Typography"}, 0, "pica\npoint\n", ""},
+        DamageCase{"allNames", "no file", {"names", "dimensions"}, 0, "Fuel economy\nLength\nPrinting\nTemperature\nTypography\n", ""},
+        DamageCase{"namesWarnOnce", "folder as file", {"names", "units"}, 0,
+                   "Celsius\nFahrenheit\nKelvin\nLitres per 100 km\nMiles per gallon (US)\nUS\npica\npoint\n",
+                   "quorvan-cli: warning: cannot read the unit file UNITS/Length.txt of 'Length': it is a folder\n"},
+        DamageCase{"unitOfTheMissingFile", "no file", {"convert", "1", "km", "Kelvin"}, 2, "",
+                   std::string(kNoLength) + "quorvan-cli: unknown unit 'km'; closest: Miles per gallon (US) (Fuel economy), pica "
+                                              "(Typography), Kelvin (Temperature), point (Typography), Celsius (Temperature)\n"},
+        DamageCase{"namedDimension", "no file", {"list", "length"}, 1, "",
+                   "quorvan-cli: cannot read the unit file UNITS/Length.txt of 'Length': it does not exist\n"}),
+    [](const auto& info) { return info.param.name; });
 
 // The names the shell completion offers: sorted, each once, separators left
 // out; the symbols as the name writes them and the aliases that find a unit.
@@ -610,6 +843,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "!Length, Length.txt, aprt\r\nTemperature, , apart\r\n",
                   {"Dimens.txt:1: third field 'aprt' is not read: only 'apart' is known (it keeps the dimension "
                    "out of readings that another dimension has)"}},
+        // A binary or damaged file's bytes are shown, not sent to the terminal.
+        CheckCase{"fileTextEscaped", "UnitData/Length.txt",
+                  "<metre, 1\r\n>foot, 3048E-4\r\nrod, 1\x1b[2J\xff\r\nm\x07m, 1\r\nm\x07m, 2\r\n",
+                  {"UnitData/Length.txt:3: line is skipped: factor '1\\x1B[2J\\xFF' is not a number",
+                   "UnitData/Length.txt:5: unit 'm\\x07m' appears twice (first on line 4)"}},
         CheckCase{"commaInCommentOrEmptyFieldsIsClean", "UnitData/Length.txt",
                   "---- SI ; metre, kilometre\r\n<metre, 1\r\n---- Imperial, ,\r\n>foot, 3048E-4\r\n",
                   {}}),

@@ -1,7 +1,8 @@
-// The unit lookup's rules are written for three readers: in quorvan-cli's
-// --help, in its manual page and in the README. Each copy words them its own
-// way, but all must give the same steps in the same order, keep each example
-// at its step and state the shared rules; a change to one copy alone fails here.
+// The unit lookup's rules and the format defaults are written for three
+// readers: in quorvan-cli's --help, in its manual page and in the README. Each
+// copy words them its own way, but all must give the same steps in the same
+// order, keep each example at its step and state the shared rules; a change to
+// one copy alone fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,6 +183,21 @@ TEST(LookupRulesManual, EveryCopyStatesTheSharedRules) {
         "Number and SI prefixes",
         "a result they all share to 15 significant digits is printed",
         "read 'mpg' as Miles per gallon (US mpg)",
+    };
+    for (const Copy& c : AllCopies()) {
+        const std::string words = Words(c.text);
+        for (const char* rule : rules) EXPECT_NE(words.find(Words(rule)), std::string::npos) << c.name << ": " << rule;
+    }
+}
+
+// A script's output does not follow what the window saved: every copy gives
+// the CLI's own defaults and the way to the saved ones.
+TEST(LookupRulesManual, EveryCopyStatesTheFormatDefaults) {
+    const char* const rules[] = {
+        "whatever the window saved",
+        "4 decimals",
+        "10 digits",
+        "--format saved takes the format and the marked decimals and digits from the data folder",
     };
     for (const Copy& c : AllCopies()) {
         const std::string words = Words(c.text);
