@@ -1,8 +1,10 @@
 #include "window/Controls.h"
 
-#include <QLineEdit>
-
+#include <QApplication>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionGroupBox>
@@ -244,14 +246,87 @@ TypingLimit::TypingLimit(int maxLength, QLineEdit* edit)
 
 QValidator::State TypingLimit::validate(QString& input, int& pos) const {
     if (programText_ || input.size() <= maxLength_) return Acceptable;
-    // Like a Windows edit box, an insertion that does not fit is cut to what
-    // fits: the excess is dropped from the end of what was just inserted,
+    if (!typing_) {
+        if (Fits(lengthBefore_, input.size())) return Acceptable;
+        // The box puts its text back; the beep is all the user learns of it.
+        Beep();
+        return Invalid;
+    }
+    // Like a Windows edit box, a typed insertion that does not fit is cut to
+    // what fits: the excess is dropped from the end of what was just inserted,
     // which ends at the caret. A box already at its limit takes nothing more.
     const qsizetype excess = input.size() - maxLength_;
     if (lengthBefore_ >= maxLength_ || input.size() <= lengthBefore_ || pos < excess) return Invalid;
     input.remove(pos - excess, excess);
     pos -= static_cast<int>(excess);
     return Acceptable;
+}
+
+TypingLimit* InputBox::Limit() const { return qobject_cast<TypingLimit*>(const_cast<QValidator*>(validator())); }
+
+namespace {
+
+// Marks the edits of one typed key or one input method event as typing.
+class Typing {
+public:
+    explicit Typing(TypingLimit* limit) : limit_(limit) {
+        if (limit_) limit_->SetTyping(true);
+    }
+    ~Typing() {
+        if (limit_) limit_->SetTyping(false);
+    }
+    Typing(const Typing&) = delete;
+    Typing& operator=(const Typing&) = delete;
+
+private:
+    TypingLimit* limit_;
+};
+
+BeepFunction& BeepReplacement() {
+    static BeepFunction function;
+    return function;
+}
+
+}  // namespace
+
+void InputBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    Typing typing(Limit());
+    QLineEdit::keyPressEvent(event);
+}
+
+void InputBox::inputMethodEvent(QInputMethodEvent* event) {
+    Typing typing(Limit());
+    QLineEdit::inputMethodEvent(event);
+}
+
+void InputBox::dropEvent(QDropEvent* event) {
+    // A drop goes in at the caret beside the selection, never over it.
+    const TypingLimit* limit = Limit();
+    const QString dropped = event->mimeData() ? event->mimeData()->text() : QString();
+    if (limit && !isReadOnly() && !limit->Fits(text().size(), text().size() + dropped.size())) {
+        event->ignore();
+        Beep();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
+
+void Beep() {
+    if (BeepReplacement()) {
+        BeepReplacement()();
+        return;
+    }
+    QApplication::beep();
+}
+
+BeepFunction SetBeepFunction(BeepFunction function) {
+    BeepFunction before = std::move(BeepReplacement());
+    BeepReplacement() = std::move(function);
+    return before;
 }
 
 }  // namespace quorvan

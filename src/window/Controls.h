@@ -9,16 +9,16 @@
 #include <QColor>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QValidator>
 
+#include <functional>
 #include <string_view>
 
 #include "system/SystemText.h"
 #include "text/Text.h"
-
-class QLineEdit;
 
 namespace quorvan {
 
@@ -123,8 +123,11 @@ private:
     int maxWidth_ = -1;
 };
 
-// The maximum length of an edit box as a limit on typing and pasting only:
+// The maximum length of an edit box as a limit on the user's edits only:
 // QLineEdit::setMaxLength would also cut the texts the program puts in.
+// Typed keys stop at the limit. Text that arrives whole (a paste, a drop, a
+// tool of assistive technology) is taken whole or not at all: a number cut
+// short would convert a value the user never gave.
 class TypingLimit : public QValidator {
     Q_OBJECT
 public:
@@ -133,18 +136,47 @@ public:
     int MaxLength() const { return maxLength_; }
     State validate(QString& input, int& pos) const override;
 
+    // Whether a user's edit from `before` to `after` characters is within the
+    // limit; a text never has to grow shorter to be taken.
+    bool Fits(qsizetype before, qsizetype after) const { return after <= maxLength_ || after <= before; }
+
     // Text that the program puts in is taken whole, whatever its length.
     void BeginProgramText() { programText_ = true; }
     void EndProgramText(qsizetype length) {
         programText_ = false;
         lengthBefore_ = length;
     }
+    // While a key is being typed, an insertion that does not fit is cut.
+    void SetTyping(bool typing) { typing_ = typing; }
 
 private:
     int maxLength_;
     bool programText_ = false;
+    bool typing_ = false;
     qsizetype lengthBefore_ = 0;  // the box's text length as it stands before an edit
 };
+
+// The input box: tells its typing limit which edits are typed, and refuses a
+// drop that does not fit before the source of the drag lets go of the text.
+class InputBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    TypingLimit* Limit() const;  // nullptr while the box has none
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+// The platform's beep: how the window says that it refused what the user gave
+// it, where a message would change what the window shows.
+void Beep();
+using BeepFunction = std::function<void()>;
+// Replaces the beep (tests count it); an empty function restores the real
+// one. Returns the one before.
+BeepFunction SetBeepFunction(BeepFunction function);
 
 // What a list row, label or menu caption shows of a system text: at most its
 // first few thousand bytes, while the control keeps the bytes whole.

@@ -111,6 +111,7 @@ struct ToolEdit {
     std::function<void(QAccessibleInterface*)> act;
     const char* input;  // the input box's text after it
     const char* result;
+    int beeps = 0;  // a text that does not fit is refused with the beep
 };
 
 void PrintTo(const ToolEdit& edit, std::ostream* os) { *os << edit.name; }
@@ -127,6 +128,9 @@ TEST_P(ToolEdits, RunTheInputHandlerOnceAndCalculate) {
     f.HandlerTrace = nullptr;
     EXPECT_EQ(Text(f.edtNumberFrom), edit.input);
     EXPECT_EQ(Text(f.edtNumberTo), edit.result);
+    EXPECT_EQ(beeps_, edit.beeps);
+    EXPECT_EQ(Caption(f.grpNumberFrom), edit.input == std::string("abc") ? " Value cannot be converted "
+                                                                         : " Value to be converted ");
     const bool changed = std::string(edit.input) != "1";
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "edtNumberFromChange"), changed ? 1 : 0)
         << ::testing::PrintToString(trace);
@@ -141,6 +145,22 @@ const ToolEdit kToolEdits[] = {
     {"SetValue", [](QAccessibleInterface* a) { a->setText(QAccessible::Value, "3"); }, "3", "3000"},
     {"TheSameText", [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "1"); }, "1", "1000"},
     {"NotANumber", [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "abc"); }, "abc", ""},
+    // The box holds 25 characters; a tool's text, like a paste, fits whole or not at all.
+    {"SetTextContentsThatFills",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "1.00000000000000000000000"); },
+     "1.00000000000000000000000", "1000"},
+    {"SetTextContentsPastTheLength",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "6.02214076000000000000000e23"); },
+     "1", "1000", 1},
+    {"InsertTextThatFills",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->insertText(1, ".00000000000000000000005"); },
+     "1.00000000000000000000005", "1000", 0},
+    {"InsertTextPastTheLength",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->insertText(1, "0000000000000000000000000"); }, "1",
+     "1000", 1},
+    {"SetValuePastTheLength",
+     [](QAccessibleInterface* a) { a->setText(QAccessible::Value, "6.02214076000000000000000e23"); }, "1", "1000",
+     1},
 };
 INSTANTIATE_TEST_SUITE_P(Accessibility, ToolEdits, ::testing::ValuesIn(kToolEdits),
                          [](const auto& info) { return std::string(info.param.name); });
