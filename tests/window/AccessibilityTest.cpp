@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -290,6 +291,80 @@ TEST_F(Accessibility, AltUSwapsTheUnitsAndAltRUsesTheResult) {
     EXPECT_EQ(f.btnSwapResult->text(), "< &Res   ");
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
 }
+
+// A format's access key checks its button at once. The keys typed after it
+// are queued behind it, as a fast typist's are: the window's platform hands
+// each one to the control that has the focus when its turn comes, with no
+// event processed in between. With Auto Focus on, that is the value box.
+struct FormatKey {
+    const char* name;
+    const char* start;  // the format button clicked first; nullptr: Auto, as the window starts
+    Qt::Key key;
+    const char* checked;  // the format button checked after it
+    bool autoFocus;
+    const char* focusBefore;  // where the focus is when the key is pressed
+    const char* focusAfter;
+    int handlerRuns;  // of the checked button's handler
+    bool noDecimals = false;  // an empty decimals list, which leaves Fixed and Grouped disabled
+};
+
+void PrintTo(const FormatKey& row, std::ostream* os) { *os << row.name; }
+
+// Keys as the platform delivers them, each to the focus of its moment.
+void TypeThroughWindow(QWindow* window, const char* keys) {
+    for (const char* key = keys; *key; ++key) QTest::keyClick(window, *key);
+}
+
+class FormatKeys : public FormTest, public ::testing::WithParamInterface<FormatKey> {};
+
+TEST_P(FormatKeys, CheckTheFormatAtOnceAndTheKeysAfterThemReachTheFocus) {
+    const FormatKey& row = GetParam();
+    if (row.noDecimals) {
+        set_.decimals = "";
+        WriteData(set_);
+    }
+    TConvertForm& f = MakeShown();
+    if (row.start) ClickButton(f.findChild<QRadioButton*>(QString::fromLatin1(row.start)));
+    if (!row.autoFocus) f.mnuAutoFocus->trigger();
+    ASSERT_EQ(f.AutoFocus, row.autoFocus);
+    auto* before = f.findChild<QWidget*>(QString::fromLatin1(row.focusBefore));
+    ASSERT_NE(before, nullptr);
+    before->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), before);
+    std::vector<std::string> trace;
+    f.HandlerTrace = [&](std::string_view handler) { trace.emplace_back(handler); };
+
+    QWindow* window = f.windowHandle();
+    QTest::keyClick(window, row.key, Qt::AltModifier);
+    const bool typing = std::string(row.focusAfter) == "edtNumberFrom";
+    if (typing) TypeThroughWindow(window, "12345");
+    f.HandlerTrace = nullptr;
+
+    auto* checked = f.findChild<QRadioButton*>(QString::fromLatin1(row.checked));
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(checked->isChecked());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), row.checked + std::string("Click")), row.handlerRuns)
+        << ::testing::PrintToString(trace);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), row.focusAfter);
+    if (typing) EXPECT_EQ(Text(f.edtNumberFrom), "12345");
+    EXPECT_EQ(f.radAuto->text(), "Aut&o");
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+const FormatKey kFormatKeys[] = {
+    {"AltEFromTheInput", nullptr, Qt::Key_E, "radExponent", true, "edtNumberFrom", "edtNumberFrom", 1},
+    {"AltFFromAList", nullptr, Qt::Key_F, "radFixed", true, "lboUnitsTo", "edtNumberFrom", 1},
+    {"AltGFromAList", nullptr, Qt::Key_G, "radNumber", true, "lboDimensions", "edtNumberFrom", 1},
+    {"AltOFromFixed", "radFixed", Qt::Key_O, "radAuto", true, "lboUnitsFrom", "edtNumberFrom", 1},
+    // The mode in force: its key changes nothing, the focus included.
+    {"AltOInForce", nullptr, Qt::Key_O, "radAuto", true, "lboUnitsTo", "lboUnitsTo", 0},
+    {"AltGInForce", "radNumber", Qt::Key_G, "radNumber", true, "lboUnitsTo", "lboUnitsTo", 0},
+    {"AltFWithoutAutoFocus", nullptr, Qt::Key_F, "radFixed", false, "lboUnitsTo", "lboUnitsTo", 1},
+    {"AltFWhileFixedIsDisabled", nullptr, Qt::Key_F, "radAuto", true, "lboUnitsTo", "lboUnitsTo", 0, true},
+};
+INSTANTIATE_TEST_SUITE_P(Accessibility, FormatKeys, ::testing::ValuesIn(kFormatKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Accessibility, ADisabledSwapButtonIgnoresItsKey) {
     TConvertForm& f = MakeShown();
