@@ -315,6 +315,55 @@ void InputBox::dropEvent(QDropEvent* event) {
     QLineEdit::dropEvent(event);
 }
 
+FocusMark::FocusMark(QWidget* control) : QFocusFrame(control), control_(control) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAcceptDrops(false);
+    setFocusPolicy(Qt::NoFocus);
+    control->installEventFilter(this);
+    Follow();
+}
+
+void FocusMark::Attach(QWidget* control) { new FocusMark(control); }
+
+// Covers the control and lies above its own parts (a list's viewport and
+// scroll bar), shown exactly while the control has the focus.
+void FocusMark::Follow() {
+    setGeometry(control_->rect());
+    if (control_->hasFocus()) {
+        raise();
+        show();
+    } else {
+        hide();
+    }
+}
+
+bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control_) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::ChildAdded:
+            Follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void FocusMark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor color = palette().color(QPalette::Active, QPalette::Highlight);
+    const int w = width(), h = height();
+    painter.fillRect(0, 0, w, 1, color);
+    painter.fillRect(0, h - 1, w, 1, color);
+    painter.fillRect(0, 0, 1, h, color);
+    painter.fillRect(w - 1, 0, 1, h, color);
+}
+
 void Beep() {
     if (BeepReplacement()) {
         BeepReplacement()();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+};
+
+// A frame one pixel wide just inside a control's edge, in the highlight
+// colour, shown while the control has the focus. The styles show the focus
+// of some controls only (a list's current row, a dotted line round a
+// caption, or nothing at all), and each in its own way; this frame is the
+// same on every style and at every scale. Being a focus frame, it is no
+// control of its own to assistive technology.
+class FocusMark : public QFocusFrame {
+    Q_OBJECT
+public:
+    // Gives the control a frame of its own, which lives as long as it does.
+    static void Attach(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    explicit FocusMark(QWidget* control);
+    void Follow();
+    QWidget* control_;
 };
 
 // The platform's beep: how the window says that it refused what the user gave

@@ -184,6 +184,12 @@ void TConvertForm::BuildDesign() {
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 
+    // Every control that takes the focus shows it, the lists too.
+    for (QWidget* control : std::initializer_list<QWidget*>{lboUnitsFrom, lboDecDigits, lboTotDigits, radExponent,
+                                                            radFixed, radNumber, radAuto, lboDimensions,
+                                                            edtNumberFrom, lboUnitsTo, edtNumberTo})
+        FocusMark::Attach(control);
+
     BuildMenus();
     BuildAccessibility();
 

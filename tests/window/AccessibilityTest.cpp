@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <functional>
 
 #include "support/FormFixture.h"
@@ -380,6 +383,61 @@ TEST_F(Accessibility, ADisabledSwapButtonIgnoresItsKey) {
     f.HandlerTrace = nullptr;
     EXPECT_TRUE(trace.empty()) << ::testing::PrintToString(trace);
     EXPECT_EQ(Text(f.edtNumberFrom), "1");
+}
+
+// Every control that takes the focus shows that it has it: its picture with
+// the focus differs from the one without it all along its edge, a frame at
+// least one pixel wide. The picture counts device pixels, so the frame must
+// hold at every scale; a second run of this test has the platform scale 2.
+using FocusFrame = FormTest;
+
+// The pixels along the picture's edge at which the two pictures are the same.
+int SameAlongTheEdge(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int same = 0;
+    const int w = a.width(), h = a.height();
+    for (int x = 0; x < w; ++x) {
+        same += a.pixel(x, 0) == b.pixel(x, 0);
+        same += h > 1 && a.pixel(x, h - 1) == b.pixel(x, h - 1);
+    }
+    for (int y = 1; y + 1 < h; ++y) {
+        same += a.pixel(0, y) == b.pixel(0, y);
+        same += w > 1 && a.pixel(w - 1, y) == b.pixel(w - 1, y);
+    }
+    return same;
+}
+
+TEST_F(FocusFrame, EveryControlThatTakesTheFocusShowsItAllRound) {
+    TConvertForm& f = MakeShown();
+    const char* scale = std::getenv("QT_SCALE_FACTOR");
+    const qreal expectedScale = scale ? std::atof(scale) : 1.0;
+    std::set<std::string> seen;
+    // Fixed shows the decimals list, Scientific the digits list.
+    for (QRadioButton* mode : {f.radFixed, f.radExponent}) {
+        ClickButton(mode);
+        for (QWidget* control : f.findChildren<QWidget*>()) {
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisible() || !control->isEnabled()) continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            seen.insert(control->objectName().toStdString());
+            // The focus elsewhere, on a control of another kind.
+            QWidget* elsewhere = control == f.lboDimensions ? static_cast<QWidget*>(f.edtNumberFrom) : f.lboDimensions;
+            elsewhere->setFocus();
+            ASSERT_FALSE(control->hasFocus());
+            const QPixmap without = control->grab();
+            const int parts = Read(control)->childCount();
+            control->setFocus();
+            ASSERT_TRUE(control->hasFocus());
+            const QPixmap with = control->grab();
+            // The frame is drawn, not a part a screen reader would find.
+            EXPECT_EQ(Read(control)->childCount(), parts);
+            EXPECT_EQ(with.devicePixelRatio(), expectedScale);
+            EXPECT_EQ(SameAlongTheEdge(without.toImage(), with.toImage()), 0);
+        }
+    }
+    const std::set<std::string> expected = {"lboDimensions", "lboUnitsFrom", "lboUnitsTo",  "lboDecDigits",
+                                            "lboTotDigits",  "edtNumberFrom", "edtNumberTo", "radAuto",
+                                            "radExponent",   "radFixed",      "radNumber"};
+    EXPECT_EQ(seen, expected);
 }
 
 // Tab visits every control a keyboard user needs and comes back round: no
