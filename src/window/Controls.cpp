@@ -236,6 +236,14 @@ void Label::AutoSize() {
     int w = metrics.horizontalAdvance(text());
     if (maxWidth_ >= 0) w = std::min(w, maxWidth_);
     resize(std::max(0, w), metrics.height());
+    // A label that may be cut tells its whole text: as its tooltip, and as
+    // its name to a screen reader, which would otherwise read what Qt makes
+    // of a label's text (the design's blanks included).
+    if (maxWidth_ >= 0) {
+        const QString whole = text().trimmed().isEmpty() ? QString() : text();
+        if (toolTip() != whole) setToolTip(whole);
+        if (accessibleName() != whole) setAccessibleName(whole);
+    }
 }
 
 TypingLimit::TypingLimit(int maxLength, QLineEdit* edit)

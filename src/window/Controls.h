@@ -107,7 +107,9 @@ protected:
 };
 
 // A label that sizes itself to its plain text, cut at a maximum width. Its
-// caption is kept as bytes too, for texts that go back to the clipboard.
+// caption is kept as bytes too, for texts that go back to the clipboard. A
+// label with a maximum width gives its whole text as its tooltip and its
+// accessible name, so a cut text can always be read whole.
 class Label : public QLabel {
     Q_OBJECT
 public:

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -10,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -292,6 +295,41 @@ TEST_F(Accessibility, AltUSwapsTheUnitsAndAltRUsesTheResult) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "btnSwapResultClick"), 1);
     EXPECT_EQ(f.btnSwapUnits->text(), "< &Unit >");
     EXPECT_EQ(f.btnSwapResult->text(), "< &Res   ");
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+// A unit label is cut at its width; the whole name is its tooltip and what
+// a screen reader reads of it, whatever the width.
+TEST_F(Accessibility, ACutUnitNameIsReadWholeFromTheTooltipAndByTheScreenReader) {
+    set_.length = SystemBytes("<Square metre (m\u00b2), 1\n>Square mile (mi\u00b2), 3.861021585424458E-7\nAre, 0.01\n");
+    WriteData(set_);
+    TConvertForm& f = MakeShown();
+    struct Shown {
+        Label* label;
+        std::string name;
+    };
+    for (const Shown& shown : {Shown{f.lblFrom, "Square metre (m\u00b2)"}, Shown{f.lblTo, "Square mile (mi\u00b2)"}}) {
+        SCOPED_TRACE(shown.label->objectName().toStdString());
+        const QString name = QString::fromUtf8(shown.name.c_str());
+        // Cut as the layout cuts it, at the same width as before.
+        ASSERT_LT(shown.label->width(), QFontMetrics(shown.label->font()).horizontalAdvance(name));
+        EXPECT_EQ(shown.label->width(), shown.label->MaxWidth());
+        EXPECT_EQ(shown.label->text().toStdString(), shown.name);
+        EXPECT_EQ(Name(shown.label), shown.name);
+        // A user resting the mouse on it reads the whole name.
+        QHelpEvent hover(QEvent::ToolTip, shown.label->rect().center(),
+                         shown.label->mapToGlobal(shown.label->rect().center()));
+        QApplication::sendEvent(shown.label, &hover);
+        EXPECT_EQ(QToolTip::text().toStdString(), shown.name);
+        QToolTip::hideText();
+    }
+    // A short name is told as it is; no unit, no tooltip.
+    ClickItem(f.lboUnitsTo, 2);
+    EXPECT_EQ(f.lblTo->toolTip().toStdString(), "Are");
+    EXPECT_EQ(Name(f.lblTo), "Are");
+    ClickItem(f.lboDimensions, 2);  // a separator
+    EXPECT_TRUE(f.lblFrom->toolTip().isEmpty());
+    EXPECT_TRUE(f.lblTo->toolTip().isEmpty());
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
 }
 
