@@ -298,11 +298,8 @@ BeepFunction& BeepReplacement() {
 }  // namespace
 
 void InputBox::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste)) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    Typing typing(Limit());
+    // The paste key brings a whole text, which must fit as it is.
+    Typing typing(event->matches(QKeySequence::Paste) ? nullptr : Limit());
     QLineEdit::keyPressEvent(event);
 }
 

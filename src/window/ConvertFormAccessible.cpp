@@ -60,22 +60,6 @@ public:
         if (startOffset > endOffset) return QString();
         return Edit()->text().mid(startOffset, endOffset - startOffset);
     }
-    // Offset -2 stands for the caret.
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                             int* endOffset) const override {
-        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type,
-                                                          startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                            int* endOffset) const override {
-        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type,
-                                                         startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                         int* endOffset) const override {
-        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, startOffset,
-                                                      endOffset);
-    }
     int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
     QRect characterRect(int offset) const override {
         // The box shows its text from the left edge of its contents, scrolled
@@ -141,6 +125,23 @@ public:
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
         return EditAccessible::interface_cast(t);
+    }
+
+    // As in Qt's own interface of an edit box, offset -2 stands for the caret.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type,
+                                                          startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type,
+                                                         startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override {
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, startOffset,
+                                                      endOffset);
     }
 
     void deleteText(int startOffset, int endOffset) override {
