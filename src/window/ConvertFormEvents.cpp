@@ -199,10 +199,10 @@ void TConvertForm::RunCopyShortcut(int entry) {
 
 bool TConvertForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Shortcut) {
-        // A format button's access key checks it at once, and leaves the focus
+        // A format button's access key checks it at once and leaves the focus
         // where the handler puts it. Qt's own handling moves the focus to the
-        // button and clicks only after an animation timer, so that keys typed
-        // right after the access key went to the button and were lost.
+        // button and clicks only after an animation timer: keys typed in that
+        // time would go to the button and be lost.
         for (QRadioButton* button : {radExponent, radFixed, radNumber, radAuto}) {
             if (watched == button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
                 button->click();
