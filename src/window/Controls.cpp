@@ -1,8 +1,10 @@
 #include "window/Controls.h"
 
-#include <QLineEdit>
-
+#include <QApplication>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionGroupBox>
@@ -234,6 +236,14 @@ void Label::AutoSize() {
     int w = metrics.horizontalAdvance(text());
     if (maxWidth_ >= 0) w = std::min(w, maxWidth_);
     resize(std::max(0, w), metrics.height());
+    // A label that may be cut tells its whole text: as its tooltip, and as
+    // its name to a screen reader, which would otherwise read what Qt makes
+    // of a label's text (the design's blanks included).
+    if (maxWidth_ >= 0) {
+        const QString whole = text().trimmed().isEmpty() ? QString() : text();
+        if (toolTip() != whole) setToolTip(whole);
+        if (accessibleName() != whole) setAccessibleName(whole);
+    }
 }
 
 TypingLimit::TypingLimit(int maxLength, QLineEdit* edit)
@@ -244,14 +254,133 @@ TypingLimit::TypingLimit(int maxLength, QLineEdit* edit)
 
 QValidator::State TypingLimit::validate(QString& input, int& pos) const {
     if (programText_ || input.size() <= maxLength_) return Acceptable;
-    // Like a Windows edit box, an insertion that does not fit is cut to what
-    // fits: the excess is dropped from the end of what was just inserted,
+    if (!typing_) {
+        if (Fits(lengthBefore_, input.size())) return Acceptable;
+        // The box puts its text back; the beep is all the user learns of it.
+        Beep();
+        return Invalid;
+    }
+    // Like a Windows edit box, a typed insertion that does not fit is cut to
+    // what fits: the excess is dropped from the end of what was just inserted,
     // which ends at the caret. A box already at its limit takes nothing more.
     const qsizetype excess = input.size() - maxLength_;
     if (lengthBefore_ >= maxLength_ || input.size() <= lengthBefore_ || pos < excess) return Invalid;
     input.remove(pos - excess, excess);
     pos -= static_cast<int>(excess);
     return Acceptable;
+}
+
+TypingLimit* InputBox::Limit() const { return qobject_cast<TypingLimit*>(const_cast<QValidator*>(validator())); }
+
+namespace {
+
+// Marks the edits of one typed key or one input method event as typing.
+class Typing {
+public:
+    explicit Typing(TypingLimit* limit) : limit_(limit) {
+        if (limit_) limit_->SetTyping(true);
+    }
+    ~Typing() {
+        if (limit_) limit_->SetTyping(false);
+    }
+    Typing(const Typing&) = delete;
+    Typing& operator=(const Typing&) = delete;
+
+private:
+    TypingLimit* limit_;
+};
+
+BeepFunction& BeepReplacement() {
+    static BeepFunction function;
+    return function;
+}
+
+}  // namespace
+
+void InputBox::keyPressEvent(QKeyEvent* event) {
+    // The paste key brings a whole text, which must fit as it is.
+    Typing typing(event->matches(QKeySequence::Paste) ? nullptr : Limit());
+    QLineEdit::keyPressEvent(event);
+}
+
+void InputBox::inputMethodEvent(QInputMethodEvent* event) {
+    Typing typing(Limit());
+    QLineEdit::inputMethodEvent(event);
+}
+
+void InputBox::dropEvent(QDropEvent* event) {
+    // A drop goes in at the caret beside the selection, never over it.
+    const TypingLimit* limit = Limit();
+    const QString dropped = event->mimeData() ? event->mimeData()->text() : QString();
+    if (limit && !isReadOnly() && !limit->Fits(text().size(), text().size() + dropped.size())) {
+        event->ignore();
+        Beep();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
+
+FocusMark::FocusMark(QWidget* control) : QFocusFrame(control), control_(control) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAcceptDrops(false);
+    setFocusPolicy(Qt::NoFocus);
+    control->installEventFilter(this);
+    Follow();
+}
+
+void FocusMark::Attach(QWidget* control) { new FocusMark(control); }
+
+// Covers the control and lies above its own parts (a list's viewport and
+// scroll bar), shown exactly while the control has the focus.
+void FocusMark::Follow() {
+    setGeometry(control_->rect());
+    if (control_->hasFocus()) {
+        raise();
+        show();
+    } else {
+        hide();
+    }
+}
+
+bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control_) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::ChildAdded:
+            Follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void FocusMark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor color = palette().color(QPalette::Active, QPalette::Highlight);
+    const int w = width(), h = height();
+    painter.fillRect(0, 0, w, 1, color);
+    painter.fillRect(0, h - 1, w, 1, color);
+    painter.fillRect(0, 0, 1, h, color);
+    painter.fillRect(w - 1, 0, 1, h, color);
+}
+
+void Beep() {
+    if (BeepReplacement()) {
+        BeepReplacement()();
+        return;
+    }
+    QApplication::beep();
+}
+
+BeepFunction SetBeepFunction(BeepFunction function) {
+    BeepFunction before = std::move(BeepReplacement());
+    BeepReplacement() = std::move(function);
+    return before;
 }
 
 }  // namespace quorvan

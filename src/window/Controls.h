@@ -7,18 +7,19 @@
 #pragma once
 
 #include <QColor>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QValidator>
 
+#include <functional>
 #include <string_view>
 
 #include "system/SystemText.h"
 #include "text/Text.h"
-
-class QLineEdit;
 
 namespace quorvan {
 
@@ -106,7 +107,9 @@ protected:
 };
 
 // A label that sizes itself to its plain text, cut at a maximum width. Its
-// caption is kept as bytes too, for texts that go back to the clipboard.
+// caption is kept as bytes too, for texts that go back to the clipboard. A
+// label with a maximum width gives its whole text as its tooltip and its
+// accessible name, so a cut text can always be read whole.
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -123,8 +126,11 @@ private:
     int maxWidth_ = -1;
 };
 
-// The maximum length of an edit box as a limit on typing and pasting only:
+// The maximum length of an edit box as a limit on the user's edits only:
 // QLineEdit::setMaxLength would also cut the texts the program puts in.
+// Typed keys stop at the limit. Text that arrives whole (a paste, a drop, a
+// tool of assistive technology) is taken whole or not at all: a number cut
+// short would convert a value the user never gave.
 class TypingLimit : public QValidator {
     Q_OBJECT
 public:
@@ -133,18 +139,69 @@ public:
     int MaxLength() const { return maxLength_; }
     State validate(QString& input, int& pos) const override;
 
+    // Whether a user's edit from `before` to `after` characters is within the
+    // limit; a text never has to grow shorter to be taken.
+    bool Fits(qsizetype before, qsizetype after) const { return after <= maxLength_ || after <= before; }
+
     // Text that the program puts in is taken whole, whatever its length.
     void BeginProgramText() { programText_ = true; }
     void EndProgramText(qsizetype length) {
         programText_ = false;
         lengthBefore_ = length;
     }
+    // While a key is being typed, an insertion that does not fit is cut.
+    void SetTyping(bool typing) { typing_ = typing; }
 
 private:
     int maxLength_;
     bool programText_ = false;
+    bool typing_ = false;
     qsizetype lengthBefore_ = 0;  // the box's text length as it stands before an edit
 };
+
+// The input box: tells its typing limit which edits are typed, and refuses a
+// drop that does not fit before the source of the drag lets go of the text.
+class InputBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    TypingLimit* Limit() const;  // nullptr while the box has none
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+// A frame one pixel wide just inside a control's edge, in the highlight
+// colour, shown while the control has the focus. The styles show the focus
+// of some controls only (a list's current row, a dotted line round a
+// caption, or nothing at all), and each in its own way; this frame is the
+// same on every style and at every scale. Being a focus frame, it is no
+// control of its own to assistive technology.
+class FocusMark : public QFocusFrame {
+    Q_OBJECT
+public:
+    // Gives the control a frame of its own, which lives as long as it does.
+    static void Attach(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    explicit FocusMark(QWidget* control);
+    void Follow();
+    QWidget* control_;
+};
+
+// The platform's beep: how the window says that it refused what the user gave
+// it, where a message would change what the window shows.
+void Beep();
+using BeepFunction = std::function<void()>;
+// Replaces the beep (tests count it); an empty function restores the real
+// one. Returns the one before.
+BeepFunction SetBeepFunction(BeepFunction function);
 
 // What a list row, label or menu caption shows of a system text: at most its
 // first few thousand bytes, while the control keeps the bytes whole.

@@ -77,7 +77,7 @@ public:
     ListBox* lboDimensions = nullptr;
     GroupBox* grpNumberFrom = nullptr;
     Label* lblFrom = nullptr;
-    QLineEdit* edtNumberFrom = nullptr;
+    InputBox* edtNumberFrom = nullptr;
     GroupBox* grpTo = nullptr;
     ListBox* lboUnitsTo = nullptr;
     GroupBox* grpNumberTo = nullptr;
@@ -250,7 +250,7 @@ public:
     // The font colour of an edit box (its text colour).
     static QColor FontColor(const QLineEdit* edit);
     static void SetFontColor(QLineEdit* edit, const QColor& color);
-    // The maximum length of an edit box (limits typing only); -1 when none.
+    // The maximum length of an edit box (limits the user's edits only); -1 when none.
     static int MaxLength(const QLineEdit* edit);
     void SetMaxLength(QLineEdit* edit, int length);
 

@@ -18,12 +18,11 @@ namespace quorvan {
 
 namespace {
 
-// Qt reports every line edit as editable and lets assistive technology write
-// into it, read-only or not. A read-only box gets this interface instead: its
-// text can be read, selected and copied, never changed.
-class ReadOnlyEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// What a screen reader reads of an edit box's text: the text itself, the
+// caret and the selection.
+class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ReadOnlyEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit EditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 
@@ -31,13 +30,8 @@ public:
         if (t == QAccessible::Value) return Edit()->text();
         return QAccessibleWidget::text(t);
     }
-    void setText(QAccessible::Text t, const QString& text) override {
-        if (t != QAccessible::Value) QAccessibleWidget::setText(t, text);
-    }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.editable = false;
         s.selectableText = true;
         return s;
     }
@@ -90,28 +84,114 @@ public:
     }
 };
 
+// Qt reports every line edit as editable and lets assistive technology write
+// into it, read-only or not. A read-only box gets this interface instead: its
+// text can be read, selected and copied, never changed.
+class ReadOnlyEditAccessible : public EditAccessible {
+public:
+    using EditAccessible::EditAccessible;
+
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = EditAccessible::state();
+        s.readOnly = true;
+        s.editable = false;
+        return s;
+    }
+};
+
+// The input box as a dictation or braille tool writes into it. A text from a
+// tool arrives whole, like a paste, and is taken whole or refused with the
+// beep: Qt's own interface would take an insertion past the box's length and
+// refuse a set text without a sound.
+class InputEditAccessible : public EditAccessible, public QAccessibleEditableTextInterface {
+public:
+    explicit InputEditAccessible(InputBox* edit) : EditAccessible(edit) {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) Put(text);
+        else QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = EditAccessible::state();
+        s.editable = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return EditAccessible::interface_cast(t);
+    }
+
+    // As in Qt's own interface of an edit box, offset -2 stands for the caret.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type,
+                                                          startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type,
+                                                         startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override {
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, startOffset,
+                                                      endOffset);
+    }
+
+    void deleteText(int startOffset, int endOffset) override {
+        Put(Edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override { Put(Edit()->text().insert(offset, text)); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        Put(Edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    void Put(const QString& text) {
+        const TypingLimit* limit = static_cast<InputBox*>(Edit())->Limit();
+        if (limit && !limit->Fits(Edit()->text().size(), text.size())) {
+            Beep();
+            return;
+        }
+        Edit()->setText(text);
+    }
+};
+
 const char kReadOnlyToAssistiveTechnology[] = "quorvanReadOnlyToAssistiveTechnology";
 
-QAccessibleInterface* ReadOnlyEditFactory(const QString& className, QObject* object) {
+QAccessibleInterface* EditFactory(const QString& className, QObject* object) {
+    if (auto* input = qobject_cast<InputBox*>(object)) return new InputEditAccessible(input);
     if (className != QLatin1String("QLineEdit") || !object->property(kReadOnlyToAssistiveTechnology).toBool())
         return nullptr;
     return new ReadOnlyEditAccessible(static_cast<QLineEdit*>(object));
 }
 
-// Hands a read-only box the interface above. Qt keeps one interface for each
-// object once made; one made before (while the box was built) is dropped.
-void MakeReadOnlyToAssistiveTechnology(QLineEdit* edit) {
+// Qt keeps one interface for each object once made; one made before (while
+// the box was built) is dropped, so the next query goes to the factory.
+template <typename Wanted>
+void UseOwnInterface(QLineEdit* edit) {
     static const bool installed = [] {
-        QAccessible::installFactory(ReadOnlyEditFactory);
+        QAccessible::installFactory(EditFactory);
         return true;
     }();
     (void)installed;
-    edit->setProperty(kReadOnlyToAssistiveTechnology, true);
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(edit);
-    if (made && !dynamic_cast<ReadOnlyEditAccessible*>(made)) {
+    if (made && !dynamic_cast<Wanted*>(made)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         QAccessible::queryAccessibleInterface(edit);
     }
+}
+
+// Hands a read-only box the read-only interface.
+void MakeReadOnlyToAssistiveTechnology(QLineEdit* edit) {
+    edit->setProperty(kReadOnlyToAssistiveTechnology, true);
+    UseOwnInterface<ReadOnlyEditAccessible>(edit);
 }
 
 void Describe(QWidget* control, const char* name, const char* description) {
@@ -167,6 +247,7 @@ void TConvertForm::UpdateAccessibleDescriptions() {
 
 void TConvertForm::BuildAccessibility() {
     MakeReadOnlyToAssistiveTechnology(edtNumberTo);
+    UseOwnInterface<InputEditAccessible>(edtNumberFrom);
     Describe(grpNumberFrom, "Value to be converted", "");
     Describe(edtNumberFrom, "Value to be converted", "");
     Describe(grpNumberTo, "Result", "");

@@ -111,8 +111,8 @@ void TConvertForm::BuildDesign() {
         Place(r, 7, top, 65, 16);
         return r;
     };
-    auto edit = [&](QWidget* parent, const char* name, const char* text) {
-        auto* e = Named(new QLineEdit(QString::fromLatin1(text), parent), name);
+    auto edit = [&](auto* e, const char* name) {
+        Named(e, name);
         e->setFont(bold);
         e->setLayoutDirection(Qt::LeftToRight);
         e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -163,7 +163,7 @@ void TConvertForm::BuildDesign() {
     Place(grpNumberFrom, 4, 3, 296, 47);
     lblFrom = label(grpNumberFrom, "lblFrom", "          ", true);
     lblFrom->move(Scaled(205), Scaled(20));
-    edtNumberFrom = edit(grpNumberFrom, "edtNumberFrom", "edtNumberFrom");
+    edtNumberFrom = edit(new InputBox(QStringLiteral("edtNumberFrom"), grpNumberFrom), "edtNumberFrom");
 
     grpTo = group("grpTo", " To ");
     Place(grpTo, 328, 53, 129, 102);
@@ -173,7 +173,7 @@ void TConvertForm::BuildDesign() {
     Place(grpNumberTo, 313, 3, 296, 47);
     lblTo = label(grpNumberTo, "lblTo", "          ", true);
     lblTo->move(Scaled(205), Scaled(20));
-    edtNumberTo = edit(grpNumberTo, "edtNumberTo", "1234567890123456789.12345");
+    edtNumberTo = edit(new QLineEdit(QStringLiteral("1234567890123456789.12345"), grpNumberTo), "edtNumberTo");
     edtNumberTo->setReadOnly(true);
     edtNumberTo->setFocusPolicy(Qt::ClickFocus);  // no tab stop; the text can still be selected
 
@@ -183,6 +183,12 @@ void TConvertForm::BuildDesign() {
                               radAuto,      lboDimensions, edtNumberFrom, lboUnitsTo, edtNumberTo, btnConvert};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+
+    // Every control that takes the focus shows it, the lists too.
+    for (QWidget* control : std::initializer_list<QWidget*>{lboUnitsFrom, lboDecDigits, lboTotDigits, radExponent,
+                                                            radFixed, radNumber, radAuto, lboDimensions,
+                                                            edtNumberFrom, lboUnitsTo, edtNumberTo})
+        FocusMark::Attach(control);
 
     BuildMenus();
     BuildAccessibility();

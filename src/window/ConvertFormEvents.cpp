@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 
 #include "window/ConvertForm.h"
@@ -136,6 +137,7 @@ void TConvertForm::ConnectEvents() {
     onChecked(radExponent, &TConvertForm::radExponentClick);
     onChecked(radFixed, &TConvertForm::radFixedClick);
     onChecked(radNumber, &TConvertForm::radNumberClick);
+    for (QRadioButton* button : {radExponent, radFixed, radNumber, radAuto}) button->installEventFilter(this);
 
     // Menu items whose handlers set their own check marks: Qt has already
     // turned the mark over when it reports the choice, so it is put back first.
@@ -197,6 +199,16 @@ void TConvertForm::RunCopyShortcut(int entry) {
 
 bool TConvertForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Shortcut) {
+        // A format button's access key checks it at once and leaves the focus
+        // where the handler puts it. Qt's own handling moves the focus to the
+        // button and clicks only after an animation timer: keys typed in that
+        // time would go to the button and be lost.
+        for (QRadioButton* button : {radExponent, radFixed, radNumber, radAuto}) {
+            if (watched == button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+                button->click();
+                return true;
+            }
+        }
         for (int i = 0; i < 6; ++i) {
             if (watched == copyItems_[static_cast<size_t>(i)]) {
                 RunCopyShortcut(i);

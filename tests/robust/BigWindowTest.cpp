@@ -1,5 +1,5 @@
 // The window over big and hostile data files, a paste far beyond the input
-// box's length, and the result swap at the length where the result box
+// box's length (refused whole), and the result swap at the length where the result box
 // overflows: it loads without a crash and stays usable.
 #include <QApplication>
 #include <QClipboard>
@@ -150,25 +150,29 @@ TEST_F(BigWindow, RandomBytesInEveryFile) {
     }
 }
 
-TEST_F(BigWindow, PasteOfTenThousandCharactersIsCutToTheBoxLength) {
+TEST_F(BigWindow, PasteOfTenThousandCharactersIsRefusedWhole) {
     TConvertForm& f = MakeShown();
     struct Paste {
         std::string clipboard, input, result;
+        int beeps;
     };
-    // As in a Windows edit box, what does not fit is cut off the pasted text.
+    // What does not fit is refused whole, with the beep; nothing of it stays.
     const Paste pastes[] = {
-        {std::string(kLongNameLength, '1'), "7" + std::string(24, '1'), ""},
-        {"2" + std::string(kLongNameLength - 1, ' '), "72" + std::string(23, ' '), "72000"},
-        {std::string(kLongNameLength, 'z'), "7" + std::string(24, 'z'), ""},
-        {"4", "74", "74000"},
+        {std::string(kLongNameLength, '1'), "7", "7000", 1},
+        {"2" + std::string(kLongNameLength - 1, ' '), "7", "7000", 1},
+        {std::string(kLongNameLength, 'z'), "7", "7000", 1},
+        {"4", "74", "74000", 0},
+        {std::string(24, ' '), "7" + std::string(24, ' '), "7000", 0},
     };
     for (const Paste& p : pastes) {
         QApplication::clipboard()->setText(QString::fromStdString(p.clipboard));
         ClearInput();
         Type("7");
+        beeps_ = 0;
         PressKey(f.edtNumberFrom, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Text(f.edtNumberFrom), p.input);
-        if (!p.result.empty()) EXPECT_EQ(Text(f.edtNumberTo), p.result);
+        EXPECT_EQ(Text(f.edtNumberTo), p.result);
+        EXPECT_EQ(beeps_, p.beeps);
         // A full box takes nothing more.
         if (p.input.size() == 25) {
             Type("9");

@@ -23,12 +23,14 @@ void FormTest::SetUpTestSuite() {
 
 void FormTest::SetUp() {
     previousBox_ = SetMessageBoxFunction([this](const MessageRequest& request) { boxes_.push_back(request); });
+    previousBeep_ = SetBeepFunction([this] { ++beeps_; });
     WriteData(set_);
 }
 
 void FormTest::TearDown() {
     form_.reset();
     SetMessageBoxFunction(previousBox_);
+    SetBeepFunction(previousBeep_);
 }
 
 void FormTest::WriteData(const DataSet& set) {

@@ -63,6 +63,8 @@ protected:
     DataSet set_;
     std::vector<MessageRequest> boxes_;
     MessageBoxFunction previousBox_;
+    int beeps_ = 0;  // the platform beeps the window gave
+    BeepFunction previousBeep_;
     std::unique_ptr<TConvertForm> form_;
 };
 

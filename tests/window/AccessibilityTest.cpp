@@ -3,14 +3,21 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <functional>
 
 #include "support/FormFixture.h"
@@ -111,6 +118,7 @@ struct ToolEdit {
     std::function<void(QAccessibleInterface*)> act;
     const char* input;  // the input box's text after it
     const char* result;
+    int beeps = 0;  // a text that does not fit is refused with the beep
 };
 
 void PrintTo(const ToolEdit& edit, std::ostream* os) { *os << edit.name; }
@@ -127,6 +135,9 @@ TEST_P(ToolEdits, RunTheInputHandlerOnceAndCalculate) {
     f.HandlerTrace = nullptr;
     EXPECT_EQ(Text(f.edtNumberFrom), edit.input);
     EXPECT_EQ(Text(f.edtNumberTo), edit.result);
+    EXPECT_EQ(beeps_, edit.beeps);
+    EXPECT_EQ(Caption(f.grpNumberFrom), edit.input == std::string("abc") ? " Value cannot be converted "
+                                                                         : " Value to be converted ");
     const bool changed = std::string(edit.input) != "1";
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "edtNumberFromChange"), changed ? 1 : 0)
         << ::testing::PrintToString(trace);
@@ -141,6 +152,22 @@ const ToolEdit kToolEdits[] = {
     {"SetValue", [](QAccessibleInterface* a) { a->setText(QAccessible::Value, "3"); }, "3", "3000"},
     {"TheSameText", [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "1"); }, "1", "1000"},
     {"NotANumber", [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "abc"); }, "abc", ""},
+    // The box holds 25 characters; a tool's text, like a paste, fits whole or not at all.
+    {"SetTextContentsThatFills",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "1.00000000000000000000000"); },
+     "1.00000000000000000000000", "1000"},
+    {"SetTextContentsPastTheLength",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->replaceText(0, 1, "6.02214076000000000000000e23"); },
+     "1", "1000", 1},
+    {"InsertTextThatFills",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->insertText(1, ".00000000000000000000005"); },
+     "1.00000000000000000000005", "1000", 0},
+    {"InsertTextPastTheLength",
+     [](QAccessibleInterface* a) { a->editableTextInterface()->insertText(1, "0000000000000000000000000"); }, "1",
+     "1000", 1},
+    {"SetValuePastTheLength",
+     [](QAccessibleInterface* a) { a->setText(QAccessible::Value, "6.02214076000000000000000e23"); }, "1", "1000",
+     1},
 };
 INSTANTIATE_TEST_SUITE_P(Accessibility, ToolEdits, ::testing::ValuesIn(kToolEdits),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -271,6 +298,115 @@ TEST_F(Accessibility, AltUSwapsTheUnitsAndAltRUsesTheResult) {
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
 }
 
+// A unit label is cut at its width; the whole name is its tooltip and what
+// a screen reader reads of it, whatever the width.
+TEST_F(Accessibility, ACutUnitNameIsReadWholeFromTheTooltipAndByTheScreenReader) {
+    set_.length = SystemBytes("<Square metre (m\u00b2), 1\n>Square mile (mi\u00b2), 3.861021585424458E-7\nAre, 0.01\n");
+    WriteData(set_);
+    TConvertForm& f = MakeShown();
+    struct Shown {
+        Label* label;
+        std::string name;
+    };
+    for (const Shown& shown : {Shown{f.lblFrom, "Square metre (m\u00b2)"}, Shown{f.lblTo, "Square mile (mi\u00b2)"}}) {
+        SCOPED_TRACE(shown.label->objectName().toStdString());
+        const QString name = QString::fromUtf8(shown.name.c_str());
+        // Cut as the layout cuts it, at the same width as before.
+        ASSERT_LT(shown.label->width(), QFontMetrics(shown.label->font()).horizontalAdvance(name));
+        EXPECT_EQ(shown.label->width(), shown.label->MaxWidth());
+        EXPECT_EQ(shown.label->text().toStdString(), shown.name);
+        EXPECT_EQ(Name(shown.label), shown.name);
+        // A user resting the mouse on it reads the whole name.
+        QHelpEvent hover(QEvent::ToolTip, shown.label->rect().center(),
+                         shown.label->mapToGlobal(shown.label->rect().center()));
+        QApplication::sendEvent(shown.label, &hover);
+        EXPECT_EQ(QToolTip::text().toStdString(), shown.name);
+        QToolTip::hideText();
+    }
+    // A short name is told as it is; no unit, no tooltip.
+    ClickItem(f.lboUnitsTo, 2);
+    EXPECT_EQ(f.lblTo->toolTip().toStdString(), "Are");
+    EXPECT_EQ(Name(f.lblTo), "Are");
+    ClickItem(f.lboDimensions, 2);  // a separator
+    EXPECT_TRUE(f.lblFrom->toolTip().isEmpty());
+    EXPECT_TRUE(f.lblTo->toolTip().isEmpty());
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+// A format's access key checks its button at once. The keys typed after it
+// are queued behind it, as a fast typist's are: the window's platform hands
+// each one to the control that has the focus when its turn comes, with no
+// event processed in between. With Auto Focus on, that is the value box.
+struct FormatKey {
+    const char* name;
+    const char* start;  // the format button clicked first; nullptr: Auto, as the window starts
+    Qt::Key key;
+    const char* checked;  // the format button checked after it
+    bool autoFocus;
+    const char* focusBefore;  // where the focus is when the key is pressed
+    const char* focusAfter;
+    int handlerRuns;  // of the checked button's handler
+    bool noDecimals = false;  // an empty decimals list, which leaves Fixed and Grouped disabled
+};
+
+void PrintTo(const FormatKey& row, std::ostream* os) { *os << row.name; }
+
+// Keys as the platform delivers them, each to the focus of its moment.
+void TypeThroughWindow(QWindow* window, const char* keys) {
+    for (const char* key = keys; *key; ++key) QTest::keyClick(window, *key);
+}
+
+class FormatKeys : public FormTest, public ::testing::WithParamInterface<FormatKey> {};
+
+TEST_P(FormatKeys, CheckTheFormatAtOnceAndTheKeysAfterThemReachTheFocus) {
+    const FormatKey& row = GetParam();
+    if (row.noDecimals) {
+        set_.decimals = "";
+        WriteData(set_);
+    }
+    TConvertForm& f = MakeShown();
+    if (row.start) ClickButton(f.findChild<QRadioButton*>(QString::fromLatin1(row.start)));
+    if (!row.autoFocus) f.mnuAutoFocus->trigger();
+    ASSERT_EQ(f.AutoFocus, row.autoFocus);
+    auto* before = f.findChild<QWidget*>(QString::fromLatin1(row.focusBefore));
+    ASSERT_NE(before, nullptr);
+    before->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), before);
+    std::vector<std::string> trace;
+    f.HandlerTrace = [&](std::string_view handler) { trace.emplace_back(handler); };
+
+    QWindow* window = f.windowHandle();
+    QTest::keyClick(window, row.key, Qt::AltModifier);
+    const bool typing = std::string(row.focusAfter) == "edtNumberFrom";
+    if (typing) TypeThroughWindow(window, "12345");
+    f.HandlerTrace = nullptr;
+
+    auto* checked = f.findChild<QRadioButton*>(QString::fromLatin1(row.checked));
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(checked->isChecked());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), row.checked + std::string("Click")), row.handlerRuns)
+        << ::testing::PrintToString(trace);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), row.focusAfter);
+    if (typing) EXPECT_EQ(Text(f.edtNumberFrom), "12345");
+    EXPECT_EQ(f.radAuto->text(), "Aut&o");
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+const FormatKey kFormatKeys[] = {
+    {"AltEFromTheInput", nullptr, Qt::Key_E, "radExponent", true, "edtNumberFrom", "edtNumberFrom", 1},
+    {"AltFFromAList", nullptr, Qt::Key_F, "radFixed", true, "lboUnitsTo", "edtNumberFrom", 1},
+    {"AltGFromAList", nullptr, Qt::Key_G, "radNumber", true, "lboDimensions", "edtNumberFrom", 1},
+    {"AltOFromFixed", "radFixed", Qt::Key_O, "radAuto", true, "lboUnitsFrom", "edtNumberFrom", 1},
+    // The mode in force: its key changes nothing, the focus included.
+    {"AltOInForce", nullptr, Qt::Key_O, "radAuto", true, "lboUnitsTo", "lboUnitsTo", 0},
+    {"AltGInForce", "radNumber", Qt::Key_G, "radNumber", true, "lboUnitsTo", "lboUnitsTo", 0},
+    {"AltFWithoutAutoFocus", nullptr, Qt::Key_F, "radFixed", false, "lboUnitsTo", "lboUnitsTo", 1},
+    {"AltFWhileFixedIsDisabled", nullptr, Qt::Key_F, "radAuto", true, "lboUnitsTo", "lboUnitsTo", 0, true},
+};
+INSTANTIATE_TEST_SUITE_P(Accessibility, FormatKeys, ::testing::ValuesIn(kFormatKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Accessibility, ADisabledSwapButtonIgnoresItsKey) {
     TConvertForm& f = MakeShown();
     ClickItem(f.lboUnitsTo, 0);  // the same unit on both sides
@@ -285,6 +421,61 @@ TEST_F(Accessibility, ADisabledSwapButtonIgnoresItsKey) {
     f.HandlerTrace = nullptr;
     EXPECT_TRUE(trace.empty()) << ::testing::PrintToString(trace);
     EXPECT_EQ(Text(f.edtNumberFrom), "1");
+}
+
+// Every control that takes the focus shows that it has it: its picture with
+// the focus differs from the one without it all along its edge, a frame at
+// least one pixel wide. The picture counts device pixels, so the frame must
+// hold at every scale; a second run of this test has the platform scale 2.
+using FocusFrame = FormTest;
+
+// The pixels along the picture's edge at which the two pictures are the same.
+int SameAlongTheEdge(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int same = 0;
+    const int w = a.width(), h = a.height();
+    for (int x = 0; x < w; ++x) {
+        same += a.pixel(x, 0) == b.pixel(x, 0);
+        same += h > 1 && a.pixel(x, h - 1) == b.pixel(x, h - 1);
+    }
+    for (int y = 1; y + 1 < h; ++y) {
+        same += a.pixel(0, y) == b.pixel(0, y);
+        same += w > 1 && a.pixel(w - 1, y) == b.pixel(w - 1, y);
+    }
+    return same;
+}
+
+TEST_F(FocusFrame, EveryControlThatTakesTheFocusShowsItAllRound) {
+    TConvertForm& f = MakeShown();
+    const char* scale = std::getenv("QT_SCALE_FACTOR");
+    const qreal expectedScale = scale ? std::atof(scale) : 1.0;
+    std::set<std::string> seen;
+    // Fixed shows the decimals list, Scientific the digits list.
+    for (QRadioButton* mode : {f.radFixed, f.radExponent}) {
+        ClickButton(mode);
+        for (QWidget* control : f.findChildren<QWidget*>()) {
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisible() || !control->isEnabled()) continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            seen.insert(control->objectName().toStdString());
+            // The focus elsewhere, on a control of another kind.
+            QWidget* elsewhere = control == f.lboDimensions ? static_cast<QWidget*>(f.edtNumberFrom) : f.lboDimensions;
+            elsewhere->setFocus();
+            ASSERT_FALSE(control->hasFocus());
+            const QPixmap without = control->grab();
+            const int parts = Read(control)->childCount();
+            control->setFocus();
+            ASSERT_TRUE(control->hasFocus());
+            const QPixmap with = control->grab();
+            // The frame is drawn, not a part a screen reader would find.
+            EXPECT_EQ(Read(control)->childCount(), parts);
+            EXPECT_EQ(with.devicePixelRatio(), expectedScale);
+            EXPECT_EQ(SameAlongTheEdge(without.toImage(), with.toImage()), 0);
+        }
+    }
+    const std::set<std::string> expected = {"lboDimensions", "lboUnitsFrom", "lboUnitsTo",  "lboDecDigits",
+                                            "lboTotDigits",  "edtNumberFrom", "edtNumberTo", "radAuto",
+                                            "radExponent",   "radFixed",      "radNumber"};
+    EXPECT_EQ(seen, expected);
 }
 
 // Tab visits every control a keyboard user needs and comes back round: no

@@ -3,9 +3,16 @@
 // and the focus.
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 #include "number/Error.h"
 #include "support/FormFixture.h"
@@ -326,6 +333,117 @@ TEST_F(Flow, TypingStopsAtTwentyFiveCharacters) {
     Type("12345678901234567890123456789");
     EXPECT_EQ(Text(f.edtNumberFrom), "1234567890123456789012345");
 }
+
+// The ways a text arrives whole in the input box; each puts `text` in at the
+// caret (or over the selection, where the gesture replaces it).
+struct WholeText {
+    const char* name;
+    std::function<void(InputBox*, const QString&)> give;
+    bool replacesSelection;
+};
+
+void PrintTo(const WholeText& row, std::ostream* os) { *os << row.name; }
+
+void PasteByKey(InputBox* box, const QString& text, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, key, modifiers);
+}
+
+const WholeText kWholeTexts[] = {
+    {"CtrlV", [](InputBox* box, const QString& text) { PasteByKey(box, text, Qt::Key_V, Qt::ControlModifier); },
+     true},
+    {"ShiftInsert",
+     [](InputBox* box, const QString& text) { PasteByKey(box, text, Qt::Key_Insert, Qt::ShiftModifier); }, true},
+    {"ContextMenuPaste",
+     [](InputBox* box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         QContextMenuEvent open(QContextMenuEvent::Keyboard, box->rect().center(),
+                                box->mapToGlobal(box->rect().center()));
+         QApplication::sendEvent(box, &open);
+         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_NE(menu, nullptr);
+         // The entry's caption is translated, its key is not.
+         const QString key = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+         QAction* paste = nullptr;
+         for (QAction* action : menu->actions())
+             if (action->text().endsWith(key)) paste = action;
+         ASSERT_NE(paste, nullptr);
+         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+         menu->close();
+     },
+     true},
+    {"Drop",
+     [](InputBox* box, const QString& text) {
+         QMimeData dragged;
+         dragged.setText(text);
+         // Dragged in and dropped right of the text, where the caret goes to its end.
+         const QPoint at(box->width() - 4, box->height() / 2);
+         QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(box, &enter);
+         ASSERT_TRUE(enter.isAccepted());
+         QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(box, &drop);
+         // A refused drop is no drop: the source of a move keeps its text.
+         EXPECT_EQ(drop.isAccepted(), box->text().contains(text));
+     },
+     false},
+};
+
+class WholeTexts : public FormTest, public ::testing::WithParamInterface<WholeText> {};
+
+// A pasted or dropped value is taken whole or refused with the beep: cut
+// to the box's 25 characters, it would convert a number the user never gave.
+TEST_P(WholeTexts, AreTakenWholeOrRefusedWithABeep) {
+    const WholeText& row = GetParam();
+    TConvertForm& f = MakeShown();
+    struct Case {
+        QString given;
+        const char* input;
+        const char* result;
+        int beeps;
+    };
+    const Case cases[] = {
+        // 27 characters after the 7: the whole text stays as it was.
+        {QStringLiteral("6.02214076000000000000000e23"), "7", "7000", 1},
+        // One more than fits.
+        {QString(25, QLatin1Char('0')), "7", "7000", 1},
+        // Exactly what fits.
+        {QString(24, QLatin1Char('0')), "7000000000000000000000000", "7E27", 0},
+        {QStringLiteral("e2"), "7e2", "700000", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        ClearInput();
+        Type("7");
+        beeps_ = 0;
+        row.give(f.edtNumberFrom, c.given);
+        EXPECT_EQ(Text(f.edtNumberFrom), c.input);
+        EXPECT_EQ(Text(f.edtNumberTo), c.result);
+        EXPECT_EQ(beeps_, c.beeps);
+        EXPECT_EQ(Caption(f.grpNumberFrom), " Value to be converted ");
+        EXPECT_EQ(Caption(f.grpNumberTo), " Result ");
+    }
+    if (row.replacesSelection) {
+        // What replaces the selection needs only the room the selection leaves.
+        ClearInput();
+        Type("7");
+        f.edtNumberFrom->selectAll();
+        beeps_ = 0;
+        row.give(f.edtNumberFrom, QStringLiteral("1.00000000000000000000000"));
+        EXPECT_EQ(Text(f.edtNumberFrom), "1.00000000000000000000000");
+        EXPECT_EQ(Text(f.edtNumberTo), "1000");
+        EXPECT_EQ(beeps_, 0);
+    }
+    // Typing still stops at the length, without a sound.
+    ClearInput();
+    Type("1234567890123456789012345678");
+    EXPECT_EQ(Text(f.edtNumberFrom), "1234567890123456789012345");
+    EXPECT_EQ(beeps_, 0);
+    EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, WholeTexts, ::testing::ValuesIn(kWholeTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Flow, AutoFocusSelectsTheInputAfterEachChoice) {
     TConvertForm& f = MakeShown();
