@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/InstalledLayout.h"
 #include "support/TempFolder.h"
 
 using quorvan::test::TempFolder;
@@ -23,7 +24,7 @@ struct Result {
 class InstalledCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(t.path() / "prefix/bin");
+        fs::create_directories(layout_.Bin());
         fs::create_directories(t.path() / "user");
         fs::copy_file(QUORVAN_CLI, Program());
         Ship("Quorvan.txt", "AutoCalc = Y\n");
@@ -33,11 +34,11 @@ protected:
         Ship("UnitData/Length.txt", "<metre, 1\n>foot, 3.28\n");
         Ship("UnitData/Mass.txt", "<gram, 1\n>kilogram, 1E-3\n");
     }
-    void Ship(const std::string& rel, const std::string& bytes) { t.Write("prefix/share/quorvan/QuorvanData/" + rel, bytes); }
-    std::string Program() const { return (t.path() / "prefix/bin/quorvan-cli").string(); }
-    std::string Home() const { return (t.path() / "home").string(); }
-    std::string User() const { return Home() + "/quorvan/QuorvanData"; }
-    std::string Shipped() const { return (t.path() / "prefix/share/quorvan/QuorvanData").string(); }
+    void Ship(const std::string& rel, const std::string& bytes) { layout_.Ship(rel, bytes); }
+    std::string Program() const { return layout_.Program(); }
+    std::string Home() const { return layout_.Home(); }
+    std::string User() const { return layout_.User().string(); }
+    std::string Shipped() const { return layout_.Shipped().string(); }
 
     // HOME is the test's own folder "user" unless given; nullptr unsets it.
     Result Run(const QString& program, const QStringList& args, const char* xdg,
@@ -66,7 +67,8 @@ protected:
         return Run(QString::fromStdString(Program()), args, Home().c_str());
     }
 
-    TempFolder t;
+    quorvan::test::InstalledLayout layout_{{}, "quorvan-cli"};
+    const TempFolder& t = layout_.t;
 };
 
 TEST_F(InstalledCli, DataFolderPrintsTheFolderTheCommandsRead) {

@@ -14,7 +14,7 @@
 
 #include "data/Sha256.h"
 #include "data/UserDataFolder.h"
-#include "datafolder/Installed.h"
+#include "support/InstalledLayout.h"
 #include "support/TempFolder.h"
 #include "system/UserDataHome.h"
 
@@ -23,7 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UserFolder : public ::testing::Test, protected Installed {};
+class UserFolder : public ::testing::Test, protected InstalledLayout {
+protected:
+    UserFolder() : InstalledLayout(SmallShippedSet()) {}
+};
 
 TEST(Sha256, KnownDigests) {
     EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -249,16 +252,16 @@ TEST_F(UserFolder, ShippedFolderIsNeverWrittenEvenWhenReadOnly) {
 TEST_F(UserFolder, FailuresLeaveNothingThatLooksValid) {
     struct Row {
         const char* name;
-        void (*arrange)(const Installed&);
+        void (*arrange)(const InstalledLayout&);
     };
     const Row rows[] = {
-        {"the user's quorvan folder is a file", [](const Installed& f) { f.t.Write("home/quorvan", "x"); }},
+        {"the user's quorvan folder is a file", [](const InstalledLayout& f) { f.t.Write("home/quorvan", "x"); }},
         {"the user folder's name is taken by a file",
-         [](const Installed& f) { f.t.Write("home/quorvan/QuorvanData", "x"); }},
+         [](const InstalledLayout& f) { f.t.Write("home/quorvan/QuorvanData", "x"); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Installed f;
+        InstalledLayout f(SmallShippedSet());
         r.arrange(f);
         const DataFolderChoice c = LocateDataFolder(f.Program(), f.Home());
         EXPECT_FALSE(PrepareDataFolder(c));

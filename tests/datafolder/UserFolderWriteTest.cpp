@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,11 +19,13 @@
 
 #include "data/Sha256.h"
 #include "data/UserDataFolder.h"
-#include "datafolder/Installed.h"
+#include "support/InstalledLayout.h"
 #include "text/DataFile.h"
 
 namespace quorvan::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Turns a start that waits for ever into a failure; never reached otherwise.
 constexpr unsigned kHangBoundSeconds = 120;
@@ -48,7 +51,7 @@ bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGK
 
 // PrepareDataFolder in a child killed at the `killAt`-th call of the write
 // seam. Returns whether the kill came (else it ran to its end).
-bool PrepareAndKill(const Installed& f, int killAt) {
+bool PrepareAndKill(const InstalledLayout& f, int killAt) {
     const int status = InChild([&] {
         int step = 0;
         PrepareDataFolder(LocateDataFolder(f.Program(), f.Home()), [&](WritePoint&) {
@@ -89,7 +92,7 @@ TEST_F(UserFolderKilled, FirstCopyAtEveryWriteStep) {
     int kills = 0;
     for (int killAt = 1; killAt < 500; ++killAt) {
         const std::string trial = "kill at " + std::to_string(killAt);
-        Installed f;
+        InstalledLayout f(SmallShippedSet());
         f.Ship("UnitData/Sub/Deep.txt", std::string("\xff\0\r\n", 4));
         const auto shipped = FolderTree(f.Shipped());
         if (!PrepareAndKill(f, killAt)) break;
@@ -119,7 +122,7 @@ TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
     int kills = 0;
     for (int killAt = 1; killAt < 500; ++killAt) {
         const std::string trial = "kill at " + std::to_string(killAt);
-        Installed f;
+        InstalledLayout f(SmallShippedSet());
         f.Resolve();
         f.WriteUser("Dimens.txt", "Length\n!Mass\n");  // as Save leaves it
         f.WriteUser("Mine.txt", "my own notes\n");
@@ -165,7 +168,7 @@ TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
 }
 
 TEST(UserFolderHostile, NamedPipeUnderAShippedNameIsSkippedNotWaitedFor) {
-    Installed f;
+    InstalledLayout f(SmallShippedSet());
     f.Resolve();
     fs::remove(f.User() / "Dimens.txt");
     ASSERT_EQ(::mkfifo((f.User() / "Dimens.txt").c_str(), 0600), 0);
@@ -256,8 +259,9 @@ private:
     std::map<int, fs::path> folders_;
 };
 
-class UserFolderStart : public ::testing::Test, protected Installed {
+class UserFolderStart : public ::testing::Test, protected InstalledLayout {
 protected:
+    UserFolderStart() : InstalledLayout(SmallShippedSet()) {}
     // What one start does to the shipped folder, the user's and the two records.
     std::vector<std::string> FilesTouchedByAStart() {
         FileEvents events({Shipped(), User(), User().parent_path()});

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "data/UserDataFolder.h"
+#include "support/InstalledLayout.h"
 #include "window/MenuFixture.h"
 
 namespace quorvan::test {
@@ -22,11 +23,10 @@ protected:
         hadXdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", Home().c_str());
         // The fixture's complete data set is what the package ships.
-        fs::create_directories(Shipped().parent_path());
-        fs::copy(data_.path() / "QuorvanData", Shipped(), fs::copy_options::recursive);
+        layout_.ShipFolder(data_.path() / "QuorvanData");
     }
     void TearDown() override {
-        ShippedReadOnly(false);
+        layout_.ShippedReadOnly(false);
         MenuTest::TearDown();
         if (hadXdg_)
             qputenv("XDG_DATA_HOME", savedXdg_);
@@ -35,44 +35,22 @@ protected:
     }
 
     TConvertForm& MakeInstalled() {
-        form_ = std::make_unique<TConvertForm>(
-            TConvertForm::Setup{std::nullopt, Separators{}, (prefix_.path() / "bin" / "quorvan").string()});
+        form_ = std::make_unique<TConvertForm>(TConvertForm::Setup{std::nullopt, Separators{}, layout_.Program()});
         return *form_;
     }
-    std::string Home() const { return (prefix_.path() / "home").string(); }
-    fs::path Shipped() const { return prefix_.path() / "share/quorvan/QuorvanData"; }
-    std::string User() const { return Home() + "/quorvan/QuorvanData"; }
-    std::string UserFile(const std::string& rel) const { return prefix_.Read("home/quorvan/QuorvanData/" + rel); }
+    std::string Home() const { return layout_.Home(); }
+    fs::path Shipped() const { return layout_.Shipped(); }
+    std::string User() const { return layout_.User().string(); }
+    std::string UserFile(const std::string& rel) const { return layout_.UserFile(rel); }
+    std::map<std::string, FileMark> ShippedMarks() const { return Marks(Shipped()); }
 
-    void ShippedReadOnly(bool readOnly) const {
-        if (!fs::exists(Shipped())) return;
-        const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        const auto how = readOnly ? fs::perm_options::remove : fs::perm_options::add;
-        fs::permissions(Shipped(), write, how);
-        for (const auto& e : fs::recursive_directory_iterator(Shipped())) fs::permissions(e.path(), write, how);
-    }
-
-    // The shipped files' bytes, inodes and times: a write of any kind shows,
-    // even by root, whom the read-only modes do not stop.
-    std::map<std::string, std::tuple<std::string, ino_t, fs::file_time_type>> ShippedMarks() const {
-        std::map<std::string, std::tuple<std::string, ino_t, fs::file_time_type>> marks;
-        for (const auto& e : fs::recursive_directory_iterator(Shipped())) {
-            struct stat st {};
-            ::stat(e.path().c_str(), &st);
-            const std::string rel = e.path().lexically_relative(Shipped()).generic_string();
-            marks[rel] = {e.is_regular_file() ? prefix_.Read("share/quorvan/QuorvanData/" + rel) : "", st.st_ino,
-                          fs::last_write_time(e.path())};
-        }
-        return marks;
-    }
-
-    TempFolder prefix_;
+    InstalledLayout layout_;
     QByteArray savedXdg_;
     bool hadXdg_ = false;
 };
 
 TEST_F(InstalledStart, MakesTheUserFolderAndSavesIntoItNeverIntoTheShippedOne) {
-    ShippedReadOnly(true);
+    layout_.ShippedReadOnly(true);
     const auto shipped = ShippedMarks();
 
     TConvertForm& f = MakeInstalled();
@@ -105,9 +83,9 @@ TEST_F(InstalledStart, AnUpgradeKeepsTheSavedChoiceAndBringsTheNewUnits) {
     form_.reset();
 
     // The newer package: a unit more in Length, a new dimension.
-    prefix_.Write("share/quorvan/QuorvanData/UnitData/Length.txt", set_.length + "Mile, 0.000621371192237\n");
-    prefix_.Write("share/quorvan/QuorvanData/UnitData/Time.txt", "<Second, 1\n>Minute, 0.0166666666666666667\n");
-    prefix_.Write("share/quorvan/QuorvanData/Dimens.txt", set_.dimensions + "Time\n");
+    layout_.Ship("UnitData/Length.txt", set_.length + "Mile, 0.000621371192237\n");
+    layout_.Ship("UnitData/Time.txt", "<Second, 1\n>Minute, 0.0166666666666666667\n");
+    layout_.Ship("Dimens.txt", set_.dimensions + "Time\n");
 
     TConvertForm& f = MakeInstalled();
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
@@ -117,7 +95,7 @@ TEST_F(InstalledStart, AnUpgradeKeepsTheSavedChoiceAndBringsTheNewUnits) {
     ClickItem(f.lboDimensions, 0);
     EXPECT_EQ(Items(f.lboUnitsFrom).back(), "Mile");
 
-    const std::vector<KeptFile> kept = KeptBackFiles(LocateDataFolder((prefix_.path() / "bin/quorvan").string(), Home()));
+    const std::vector<KeptFile> kept = KeptBackFiles(LocateDataFolder(layout_.Program(), Home()));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].userFile, User() + "/Dimens.txt");
 }
@@ -125,12 +103,11 @@ TEST_F(InstalledStart, AnUpgradeKeepsTheSavedChoiceAndBringsTheNewUnits) {
 // Nothing to make the user's folder from: the box names the folder beside the
 // program, as it always did for a missing data folder.
 TEST_F(InstalledStart, NoShippedCopyAndNoUserFolderIsAMissingDataFolder) {
-    ShippedReadOnly(false);
-    fs::remove_all(prefix_.path() / "share");
+    fs::remove_all(layout_.t.path() / "prefix/share");
 
     TConvertForm& f = MakeInstalled();
     ASSERT_EQ(boxes_.size(), 1u) << ErrorMessages();
-    EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + (prefix_.path() / "bin").string() + "/QuorvanData/Quorvan.txt.");
+    EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + layout_.Bin().string() + "/QuorvanData/Quorvan.txt.");
     EXPECT_EQ(boxes_[0].title, "Quorvan");
     // As the failure of the options file leaves it.
     EXPECT_EQ(f.lboDimensions->count(), 0);
@@ -142,20 +119,20 @@ TEST_F(InstalledStart, NoShippedCopyAndNoUserFolderIsAMissingDataFolder) {
     EXPECT_FALSE(fs::exists(Home()));
 
     // The user puts a data folder there and restarts: the window works.
-    fs::create_directories(prefix_.path() / "bin/QuorvanData");
-    fs::copy(data_.path() / "QuorvanData", prefix_.path() / "bin/QuorvanData", fs::copy_options::recursive);
+    fs::create_directories(layout_.Bin() / "QuorvanData");
+    fs::copy(data_.path() / "QuorvanData", layout_.Bin() / "QuorvanData", fs::copy_options::recursive);
     f.mnuRestartProg->trigger();
     EXPECT_EQ(boxes_.size(), 1u) << ErrorMessages();
     EXPECT_EQ(Text(f.edtNumberTo), "1000");
 }
 
 TEST_F(InstalledStart, AUserFolderThatCannotBeMadeIsAMissingDataFolder) {
-    prefix_.Write("home/quorvan", "a file where the folder should be");
+    layout_.t.Write("home/quorvan", "a file where the folder should be");
     TConvertForm& f = MakeInstalled();
     ASSERT_EQ(boxes_.size(), 1u) << ErrorMessages();
     EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + User() + "/Quorvan.txt.");
     EXPECT_EQ(f.lboDimensions->count(), 0);
-    EXPECT_EQ(prefix_.Read("home/quorvan"), "a file where the folder should be");
+    EXPECT_EQ(layout_.t.Read("home/quorvan"), "a file where the folder should be");
 }
 
 TEST_F(InstalledStart, WithoutAHomeTheShippedFolderIsReadAsItIsAndNeverSaved) {
@@ -186,11 +163,11 @@ TEST_F(InstalledStart, WithoutAHomeTheShippedFolderIsReadAsItIsAndNeverSaved) {
 }
 
 TEST_F(InstalledStart, AFolderBesideTheProgramStillWins) {
-    fs::create_directories(prefix_.path() / "bin/QuorvanData");
-    fs::copy(data_.path() / "QuorvanData", prefix_.path() / "bin/QuorvanData", fs::copy_options::recursive);
+    fs::create_directories(layout_.Bin() / "QuorvanData");
+    fs::copy(data_.path() / "QuorvanData", layout_.Bin() / "QuorvanData", fs::copy_options::recursive);
     TConvertForm& f = MakeInstalled();
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
-    EXPECT_EQ(f.DataFolder, (prefix_.path() / "bin").string() + "/QuorvanData");
+    EXPECT_EQ(f.DataFolder, layout_.Bin().string() + "/QuorvanData");
     EXPECT_FALSE(fs::exists(Home()));
 }
 
