@@ -48,12 +48,15 @@ std::string ProgramFolder(const std::string& programFilePath) {
 #endif
 
 // Makes the missing folders up to `folder`, each flushed into the one that
-// holds it. A failure shows when a file is written there.
-void MakeFolders(const fs::path& folder) {
+// holds it. Returns the system's error when one could not be made (a failure
+// shows again when a file is written there).
+std::error_code MakeFolders(const fs::path& folder) {
     std::error_code ec;
-    if (folder.empty() || fs::is_directory(folder, ec) || folder == folder.parent_path()) return;
-    MakeFolders(folder.parent_path());
+    if (folder.empty() || fs::is_directory(folder, ec) || folder == folder.parent_path()) return {};
+    if (const std::error_code above = MakeFolders(folder.parent_path())) return above;
+    if (fs::exists(fs::symlink_status(folder, ec))) return std::make_error_code(std::errc::not_a_directory);
     if (fs::create_directory(folder, ec)) SyncFolder(folder.parent_path().string());
+    return ec;
 }
 
 // The shipped files' relative paths with "/" between the parts, in byte order.
@@ -264,17 +267,28 @@ void Refresh(const DataFolderChoice& c, const WriteFault& fault) {
     WriteIfChanged(c.seenFile, SeenText(stamp, shippedSigs, pending), fault);
 }
 
+// A folder that exists after all (another copy of the program made it) is ready.
+PrepareResult Failed(bool ready, std::string reason) {
+    PrepareResult r;
+    r.ready = ready;
+    if (!ready) r.problem = std::move(reason);
+    return r;
+}
+
 // A byte copy of the shipped folder at the user's folder, which does not
 // exist yet.
-bool CreateFromShipped(const DataFolderChoice& c, const WriteFault& fault) {
+PrepareResult CreateFromShipped(const DataFolderChoice& c, const WriteFault& fault) {
     const std::string& dest = c.paths.dataFolder;
     Signatures sigs;
     ShippedCopy shipped;
+    std::string reason;
     try {
         std::vector<std::string> files = ShippedFiles(c.shippedFolder);
         sigs = SignaturesOf(c.shippedFolder, files, true);
         shipped = ReadShipped(c.shippedFolder, std::move(files));
-        MakeFolders(fs::path(dest).parent_path());
+        // The system's own word where the folder that holds it cannot be made
+        // (a path under a file, a read-only or full home).
+        if (const std::error_code ec = MakeFolders(fs::path(dest).parent_path())) reason = ec.message();
         NewFolder folder(dest, fault);
         for (const std::string& rel : shipped.files) {
             const std::string to = Join(folder.Temporary(), rel);
@@ -283,9 +297,9 @@ bool CreateFromShipped(const DataFolderChoice& c, const WriteFault& fault) {
         }
         // Taken by another copy of the program started at the same moment:
         // that one is as good.
-        if (!folder.Commit()) return IsFolder(dest);
-    } catch (const std::exception&) {
-        return IsFolder(dest);
+        if (!folder.Commit()) return Failed(IsFolder(dest), "the name is taken by something that is not a folder");
+    } catch (const std::exception& e) {
+        return Failed(IsFolder(dest), reason.empty() ? e.what() : reason);
     }
     std::vector<std::string> lines;
     for (const std::string& rel : shipped.files) lines.push_back(shipped.hashes.at(rel) + " " + rel);
@@ -296,7 +310,7 @@ bool CreateFromShipped(const DataFolderChoice& c, const WriteFault& fault) {
     } catch (const std::exception&) {
         // Without a stamp the next start stamps the files still equal to the shipped ones.
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -340,26 +354,42 @@ LayReport LayDataFolder(const std::string& shippedFolder, const std::string& des
     return report;
 }
 
-bool PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault) {
-    if (choice.shippedFolder.empty()) return true;
+PrepareResult PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault) {
+    if (choice.shippedFolder.empty()) return {};
     if (!IsFolder(choice.paths.dataFolder)) {
-        if (!IsFolder(choice.shippedFolder)) return false;
+        if (!IsFolder(choice.shippedFolder)) return Failed(false, "no shipped folder to make it from");
         return CreateFromShipped(choice, fault);
     }
-    if (!IsFolder(choice.shippedFolder) || NothingNewer(choice)) return true;
+    if (!IsFolder(choice.shippedFolder) || NothingNewer(choice)) return {};
+    PrepareResult result;
     try {
         Refresh(choice, fault);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Every file written so far is whole, and the stamp and the record
         // still describe the folder as it was before them: the next start
         // compares again and goes on.
+        result.problem = e.what();
     }
-    return true;
+    return result;
 }
 
 DataFolderChoice ResolveDataFolder(const std::string& programFilePath, const std::string& userDataHome) {
     DataFolderChoice choice = LocateDataFolder(programFilePath, userDataHome);
-    PrepareDataFolder(choice);
+    const PrepareResult prepared = PrepareDataFolder(choice);
+    if (prepared.problem.empty()) return choice;
+    const std::string user = choice.paths.dataFolder;
+    const std::string shipped = choice.shippedFolder;
+    if (prepared.ready) {
+        choice.notice = "cannot bring the data folder " + user + " up to date with the shipped folder " + shipped +
+                        " (" + prepared.problem + "); reading it as it is";
+    } else if (IsFolder(shipped)) {
+        // Read as when there is no usable home: the data is there all along.
+        choice = DataFolderChoice{};
+        choice.paths = DataPathsForFolder(shipped);
+        choice.paths.readOnly = true;
+        choice.notice = "cannot create the data folder " + user + " (" + prepared.problem +
+                        "); reading the shipped folder " + shipped + ", which Save cannot change";
+    }
     return choice;
 }
 

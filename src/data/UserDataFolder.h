@@ -14,6 +14,8 @@
 //  3. with no usable user data home (an empty or relative one), the shipped
 //     folder as it is, with paths.readOnly set: read, never written (Save
 //     refuses it with "Cannot create file");
+//     The same when the user's folder does not exist and cannot be made (a
+//     home under a file, read-only or full): the user is told why;
 //  4. with neither the user's folder nor a shipped folder to make it from,
 //     the folder beside the program (1) all the same: the load reports it
 //     missing, exactly as when a portable folder has lost its data.
@@ -71,6 +73,11 @@ struct DataFolderChoice {
     std::string shippedFolder;
     std::string stampFile;
     std::string seenFile;
+    // Why the folder read is not the user's own although there is a home
+    // for it, or why it was not brought up to date; empty when all went
+    // well. One sentence in lower case without a full stop, for the program
+    // to say once in its run.
+    std::string notice;
 };
 
 inline constexpr const char* kDataFolderName = "QuorvanData";
@@ -94,17 +101,26 @@ struct LayReport {
 // what was written by then stays, each file whole.
 LayReport LayDataFolder(const std::string& shippedFolder, const std::string& dest, const std::string& stampFile);
 
+// What PrepareDataFolder made of the user's folder.
+struct PrepareResult {
+    bool ready = true;    // the folder exists, made now or before
+    std::string problem;  // why it could not be made, or not brought up to date; empty when all went well
+    explicit operator bool() const { return ready; }
+};
+
 // Makes the user's folder ready (nothing to do for the other layouts): a
 // missing folder becomes a byte copy of the shipped one, all of it on disk
 // before it takes its name; an existing folder is laid again when the shipped
-// folder is newer (see above). Never throws: false when the folder could not
-// be made, and the load then reports the data folder missing. An upgrade that
-// fails half-way leaves the folder usable and is taken up again at the next
-// start. `fault` is the write seam of every file write (text/DataFile.h) and
-// of the new folder.
-bool PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault = {});
+// folder is newer (see above). Never throws: not ready when the folder could
+// not be made. An upgrade that fails half-way leaves the folder usable, says
+// why, and is taken up again at the next start. `fault` is the write seam of
+// every file write (text/DataFile.h) and of the new folder.
+PrepareResult PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault = {});
 
-// LocateDataFolder and PrepareDataFolder: the one resolution of the window and the CLI.
+// LocateDataFolder and PrepareDataFolder: the one resolution of the window and
+// the CLI. A user's folder that cannot be made leaves the shipped folder read
+// as it is (paths.readOnly, as without a home); either that or a failed
+// upgrade sets `notice`.
 DataFolderChoice ResolveDataFolder(const std::string& programFilePath, const std::string& userDataHome);
 
 // The user's files that the lay rule kept although the shipped one differs

@@ -133,6 +133,52 @@ TEST_F(InstalledCli, WithoutAUsableHomeTheShippedFolderIsReadAsItIs) {
     EXPECT_FALSE(fs::exists(t.path() / "user/.local"));
 }
 
+// A home that takes no folder, and an upgrade that cannot be laid: every
+// command reads what there is, says why in one line on standard error, and
+// keeps its output and its exit status.
+TEST_F(InstalledCli, AFolderThatCannotBeWrittenIsSaidOnceAndStopsNothing) {
+    t.Write("file", "a file");
+    const std::string underFile = (t.path() / "file/data").string();
+    const std::string cannotCreate = "quorvan-cli: cannot create the data folder " + underFile +
+                                     "/quorvan/QuorvanData (Not a directory); reading the shipped folder " + Shipped() +
+                                     ", which Save cannot change\n";
+    const std::string cannotRefresh = "quorvan-cli: cannot bring the data folder " + User() +
+                                      " up to date with the shipped folder " + Shipped() + " (Cannot create file " +
+                                      User() + "/UnitData/Sub/Deep.txt); reading it as it is\n";
+    struct Row {
+        QStringList args;
+        int code;
+        std::string out;
+    };
+    const Row rows[] = {
+        {{"data-folder"}, 0, "<folder>\n"},
+        {{"convert", "1", "metre", "foot"}, 0, "3.28\n"},
+        {{"check"}, 0, ""},
+        {{"convert", "1", "metre", "gram"}, 2, ""},  // a unit of another dimension
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        const Result made = Run(QString::fromStdString(Program()), r.args, underFile.c_str());
+        EXPECT_EQ(made.code, r.code);
+        EXPECT_EQ(made.out, r.out == "<folder>\n" ? Shipped() + "\n" : r.out);
+        EXPECT_EQ(made.err.substr(0, cannotCreate.size()), cannotCreate);
+        EXPECT_EQ(made.err.find("quorvan-cli:", 1), r.code == 0 ? std::string::npos : cannotCreate.size());
+    }
+    EXPECT_EQ(t.Read("file"), "a file");
+
+    ASSERT_EQ(Run({"data-folder"}).err, "");  // makes the user's folder
+    t.Write("home/quorvan/QuorvanData/UnitData/Sub", "in the way");
+    Ship("UnitData/Sub/Deep.txt", "deep\n");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        const Result kept = Run(r.args);
+        EXPECT_EQ(kept.code, r.code);
+        EXPECT_EQ(kept.out, r.out == "<folder>\n" ? User() + "\n" : r.out);
+        EXPECT_EQ(kept.err.substr(0, cannotRefresh.size()), cannotRefresh);
+        EXPECT_EQ(kept.err.find("quorvan-cli:", 1), r.code == 0 ? std::string::npos : cannotRefresh.size());
+    }
+}
+
 TEST_F(InstalledCli, ConvertsWithTheShippedDataThroughTheUserFolder) {
     const Result r = Run({"convert", "1", "metre", "foot"});
     EXPECT_EQ(r.code, 0) << r.err;

@@ -253,11 +253,16 @@ TEST_F(UserFolder, FailuresLeaveNothingThatLooksValid) {
     struct Row {
         const char* name;
         void (*arrange)(const InstalledLayout&);
+        std::string reason;
     };
     const Row rows[] = {
-        {"the user's quorvan folder is a file", [](const InstalledLayout& f) { f.t.Write("home/quorvan", "x"); }},
+        {"the user's quorvan folder is a file", [](const InstalledLayout& f) { f.t.Write("home/quorvan", "x"); },
+         "Not a directory"},
         {"the user folder's name is taken by a file",
-         [](const InstalledLayout& f) { f.t.Write("home/quorvan/QuorvanData", "x"); }},
+         [](const InstalledLayout& f) { f.t.Write("home/quorvan/QuorvanData", "x"); },
+         "the name is taken by something that is not a folder"},
+        {"the user data home is under a file", [](const InstalledLayout& f) { f.t.Write("home", "x"); },
+         "Not a directory"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -272,7 +277,41 @@ TEST_F(UserFolder, FailuresLeaveNothingThatLooksValid) {
         if (fs::is_directory(f.t.path() / "home/quorvan"))
             for (const auto& e : fs::directory_iterator(f.t.path() / "home/quorvan"))
                 EXPECT_EQ(e.path().filename(), "QuorvanData") << "left behind";
+
+        // The resolution reads the shipped folder as it is, and says why.
+        const auto shipped = Marks(f.Shipped());
+        const DataFolderChoice read = f.Resolve();
+        EXPECT_EQ(read.paths.dataFolder, f.Shipped().string());
+        EXPECT_TRUE(read.paths.readOnly);
+        EXPECT_EQ(read.shippedFolder, "");
+        EXPECT_EQ(read.notice, "cannot create the data folder " + f.User().string() + " (" + r.reason +
+                                   "); reading the shipped folder " + f.Shipped().string() + ", which Save cannot change");
+        EXPECT_TRUE(KeptBackFiles(read).empty());
+        EXPECT_EQ(Marks(f.Shipped()), shipped);
     }
+}
+
+// An upgrade that cannot be laid (here a new file's folder is a file in the
+// user's folder; a full disk takes the same path) leaves the user's folder
+// read as it is, and says why at each start until it is laid.
+TEST_F(UserFolder, AnUpgradeThatCannotBeLaidKeepsTheUserFolderAndSaysWhy) {
+    Resolve();
+    WriteUser("UnitData/Sub", "in the way");
+    Ship("UnitData/Sub/Deep.txt", "deep\n");
+    const std::string stamp = StampText();
+    for (int start = 0; start < 2; ++start) {
+        const DataFolderChoice c = Resolve();
+        EXPECT_EQ(c.paths.dataFolder, User().string());
+        EXPECT_FALSE(c.paths.readOnly);
+        EXPECT_EQ(c.notice, "cannot bring the data folder " + User().string() + " up to date with the shipped folder " +
+                                Shipped().string() + " (Cannot create file " + User().string() +
+                                "/UnitData/Sub/Deep.txt); reading it as it is");
+        EXPECT_EQ(StampText(), stamp);
+    }
+    fs::remove(User() / "UnitData/Sub");
+    EXPECT_EQ(Resolve().notice, "");
+    EXPECT_EQ(UserFile("UnitData/Sub/Deep.txt"), "deep\n");
+    EXPECT_EQ(Resolve().notice, "");
 }
 
 }  // namespace

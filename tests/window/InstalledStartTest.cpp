@@ -126,12 +126,39 @@ TEST_F(InstalledStart, NoShippedCopyAndNoUserFolderIsAMissingDataFolder) {
     EXPECT_EQ(Text(f.edtNumberTo), "1000");
 }
 
-TEST_F(InstalledStart, AUserFolderThatCannotBeMadeIsAMissingDataFolder) {
+// A home that takes no folder (here a file where it should be; a read-only or
+// full home takes the same path): the shipped data is read as it is, after a
+// box that says why and before the load, which a failing file still ends.
+TEST_F(InstalledStart, AUserFolderThatCannotBeMadeLeavesTheShippedFolderReadAsItIs) {
     layout_.t.Write("home/quorvan", "a file where the folder should be");
+    const std::string shippedDecimals = layout_.ShippedFile("DecDigit.txt");
+    layout_.t.Remove("prefix/share/quorvan/QuorvanData/DecDigit.txt");
+    const std::string notice = "Cannot create the data folder " + User() + " (Not a directory); reading the shipped folder " +
+                               Shipped().string() + ", which Save cannot change.";
+
     TConvertForm& f = MakeInstalled();
-    ASSERT_EQ(boxes_.size(), 1u) << ErrorMessages();
-    EXPECT_EQ(boxes_[0].text.toStdString(), "Cannot open file " + User() + "/Quorvan.txt.");
-    EXPECT_EQ(f.lboDimensions->count(), 0);
+    ASSERT_EQ(boxes_.size(), 2u) << ErrorMessages();
+    EXPECT_EQ(boxes_[0].text.toStdString(), notice);
+    EXPECT_EQ(boxes_[0].title, "Quorvan");
+    EXPECT_EQ(boxes_[0].icon, MessageIcon::Information);
+    EXPECT_EQ(boxes_[1].text.toStdString(), "Cannot open file " + Shipped().string() + "/DecDigit.txt.");
+    EXPECT_EQ(f.DataFolder, Shipped().string());
+    EXPECT_EQ(f.lboDimensions->count(), 5);
+
+    // Restart program says nothing more; the whole shipped data loads.
+    layout_.Ship("DecDigit.txt", shippedDecimals);
+    const auto complete = ShippedMarks();
+    f.mnuRestartProg->trigger();
+    EXPECT_EQ(boxes_.size(), 2u) << ErrorMessages();
+    Show();
+    EXPECT_EQ(Text(f.edtNumberTo), "1000");
+
+    // Save writes nothing there, as without a home.
+    ClickItem(f.lboDimensions, 1);  // Temperature
+    ClickMenuBar(f.mnuSaveDefaults);
+    ASSERT_EQ(boxes_.size(), 3u) << ErrorMessages();
+    EXPECT_EQ(boxes_[2].text.toStdString(), "Cannot create file " + Shipped().string() + "/Dimens.txt.");
+    EXPECT_EQ(ShippedMarks(), complete);
     EXPECT_EQ(layout_.t.Read("home/quorvan"), "a file where the folder should be");
 }
 
