@@ -1,6 +1,7 @@
 #include "data/SaveDefaults.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "number/Error.h"
@@ -55,16 +56,34 @@ Text OptionLineFor(std::string_view line, const SaveChoices& choices) {
 
 namespace {
 
+// One Save's writes. In the user's own folder the first write waits for the
+// lock of the folder's writers (the lay of an upgrade, another window's Save)
+// and holds it to the end of the Save.
+struct SaveWrites {
+    const DataPaths& paths;
+    const WriteFault& fault;
+    std::chrono::milliseconds lockWait;
+    std::optional<WriterLock> lock;
+};
+
 // One file's turn: read it now, let `edit` rewrite its lines in place, and
 // write it back only when `edit` reported a change.
-void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edit, bool readOnly,
-                 const WriteFault& fault) {
+void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edit, SaveWrites& writes) {
     Lines lines = ReadDataFile(path);
-    const bool changed = edit(lines);
-    if (readOnly) {
+    bool changed = edit(lines);
+    if (writes.paths.readOnly) {
         if (changed) ThrowCannotCreate(path);
-    } else if (changed) {
-        WriteDataFile(lines, path, fault);
+        return;
+    }
+    if (changed && !writes.paths.lockFile.empty() && !writes.lock) {
+        writes.lock.emplace(writes.paths.lockFile, writes.lockWait);
+        if (!writes.lock->Held()) ThrowCannotCreate(path);
+        // The lock's last holder may have rewritten it since it was read.
+        lines = ReadDataFile(path);
+        changed = edit(lines);
+    }
+    if (changed) {
+        WriteDataFile(lines, path, writes.fault);
     } else {
         RemoveStaleTemporaries(path);  // an earlier Save, killed half-way, may have left one
     }
@@ -84,7 +103,9 @@ bool MoveMarks(Lines& lines, std::string_view name, char mark) {
 
 }  // namespace
 
-void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault) {
+void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault,
+                  std::chrono::milliseconds lockWait) {
+    SaveWrites writes{paths, fault, lockWait, std::nullopt};
     RewriteFile(
         paths.dataPath + kOptionsFile,
         [&](Lines& lines) {
@@ -100,13 +121,13 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
             }
             return any;
         },
-        paths.readOnly, fault);
+        writes);
     RewriteFile(paths.dataPath + kDimensionsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.dimensionName, '!'); }, paths.readOnly, fault);
+                [&](Lines& lines) { return MoveMarks(lines, choices.dimensionName, '!'); }, writes);
     RewriteFile(paths.dataPath + kDecimalsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.decimalsEntry, '!'); }, paths.readOnly, fault);
+                [&](Lines& lines) { return MoveMarks(lines, choices.decimalsEntry, '!'); }, writes);
     RewriteFile(paths.dataPath + kDigitsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.digitsEntry, '!'); }, paths.readOnly, fault);
+                [&](Lines& lines) { return MoveMarks(lines, choices.digitsEntry, '!'); }, writes);
 
     if (choices.dimensionIndex < 0)
         ThrowListIndexOutOfBounds(choices.dimensionIndex);
@@ -119,7 +140,7 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
             const bool to = MoveMarks(lines, choices.toUnit, '>');
             return from || to;
         },
-        paths.readOnly, fault);
+        writes);
 }
 
 }  // namespace quorvan

@@ -4,6 +4,7 @@
 // one of its lines actually changed.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 #include "data/DataFolder.h"
@@ -67,10 +68,14 @@ Text OptionLineFor(std::string_view line, const SaveChoices& choices);
 //                               unit folder itself, unitDataPath;
 //   "Cannot create file <path>" a file that cannot be written (the original
 //                               stays intact), or one that would be written
-//                               in a read-only data folder (paths.readOnly);
+//                               in a read-only data folder (paths.readOnly),
+//                               or the first one to be written in the user's
+//                               folder while another of its writers held
+//                               paths.lockFile for the whole of `lockWait`;
 //   "List index out of bounds (-1)"  no dimension selected, raised at the
 //                               unit-file step after the four others are done.
 // Save changes nothing but the files; the window keeps its state.
-void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault = {});
+void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault = {},
+                  std::chrono::milliseconds lockWait = kWriterLockWait);
 
 }  // namespace quorvan

@@ -114,50 +114,6 @@ void WriteIfChanged(const std::string& file, const std::string& text, const Writ
     if (ReadIfAny(file) != text) WriteFileBytes(text, file, fault);
 }
 
-// The lay rule over dest; returns the stamp it leaves.
-std::string Lay(const ShippedCopy& shipped, const fs::path& dest, const std::map<std::string, std::string>& laid,
-                const std::string& stampFile, const WriteFault& fault, LayReport& report) {
-    std::vector<std::string> stamp;
-    for (const std::string& rel : shipped.files) {
-        const std::string dst = Join(dest, rel);
-        const std::string& bytes = shipped.bytes.at(rel);
-        const std::string& srcHash = shipped.hashes.at(rel);
-        const auto entry = laid.find(rel);
-        const std::string laidHash = entry == laid.end() ? std::string() : entry->second;
-
-        std::error_code ec;
-        if (!fs::exists(dst, ec)) {
-            MakeFolders(fs::path(dst).parent_path());
-            WriteFileBytes(bytes, dst, fault);
-            report.added.push_back(rel);
-            stamp.push_back(srcHash + " " + rel);
-            continue;
-        }
-        const std::optional<std::string> mine = ReadIfAny(dst);
-        if (!mine) {
-            // Nothing to compare, and nothing we may replace: it stays as the
-            // user made it, and is judged again once it is a file.
-            report.skipped.push_back(rel);
-            if (!laidHash.empty()) stamp.push_back(laidHash + " " + rel);
-            continue;
-        }
-        const std::string dstHash = Sha256Hex(*mine);
-        if (dstHash == srcHash) {
-            stamp.push_back(srcHash + " " + rel);
-        } else if (dstHash == laidHash) {
-            WriteFileBytes(bytes, dst, fault);
-            report.refreshed.push_back(rel);
-            stamp.push_back(srcHash + " " + rel);
-        } else {
-            report.kept.push_back(rel);
-            if (!laidHash.empty()) stamp.push_back(laidHash + " " + rel);
-        }
-    }
-    const std::string text = StampText(stamp);
-    WriteIfChanged(stampFile, text, fault);
-    return text;
-}
-
 // What tells a changed file from an unchanged one without reading it: its
 // identity, size and modification time, and for a shipped file the time of
 // its last change too (a package manager may give a new file the old one's
@@ -192,6 +148,61 @@ std::string Signature(const std::string& file, bool shipped) {
     }
     return sig;
 #endif
+}
+
+// The lay rule over dest; returns the stamp it leaves.
+std::string Lay(const ShippedCopy& shipped, const fs::path& dest, const std::map<std::string, std::string>& laid,
+                const std::string& stampFile, const WriteFault& fault, LayReport& report) {
+    std::vector<std::string> stamp;
+    for (const std::string& rel : shipped.files) {
+        const std::string dst = Join(dest, rel);
+        const std::string& bytes = shipped.bytes.at(rel);
+        const std::string& srcHash = shipped.hashes.at(rel);
+        const auto entry = laid.find(rel);
+        const std::string laidHash = entry == laid.end() ? std::string() : entry->second;
+
+        // What the decision below is made on: a writer that does not take
+        // the lock (an editor) may change the file meanwhile, and then the
+        // file is the user's.
+        const std::string seen = Signature(dst, false);
+        const StillWanted unchanged = [&] { return Signature(dst, false) == seen; };
+        auto keep = [&] {
+            report.kept.push_back(rel);
+            if (!laidHash.empty()) stamp.push_back(laidHash + " " + rel);
+        };
+
+        std::error_code ec;
+        if (!fs::exists(dst, ec)) {
+            MakeFolders(fs::path(dst).parent_path());
+            if (!WriteFileBytesIf(bytes, dst, unchanged, fault)) {
+                keep();
+                continue;
+            }
+            report.added.push_back(rel);
+            stamp.push_back(srcHash + " " + rel);
+            continue;
+        }
+        const std::optional<std::string> mine = ReadIfAny(dst);
+        if (!mine) {
+            // Nothing to compare, and nothing we may replace: it stays as the
+            // user made it, and is judged again once it is a file.
+            report.skipped.push_back(rel);
+            if (!laidHash.empty()) stamp.push_back(laidHash + " " + rel);
+            continue;
+        }
+        const std::string dstHash = Sha256Hex(*mine);
+        if (dstHash == srcHash) {
+            stamp.push_back(srcHash + " " + rel);
+        } else if (dstHash == laidHash && WriteFileBytesIf(bytes, dst, unchanged, fault)) {
+            report.refreshed.push_back(rel);
+            stamp.push_back(srcHash + " " + rel);
+        } else {
+            keep();
+        }
+    }
+    const std::string text = StampText(stamp);
+    WriteIfChanged(stampFile, text, fault);
+    return text;
 }
 
 using Signatures = std::vector<std::pair<std::string, std::string>>;  // relative path, signature
@@ -239,9 +250,9 @@ bool NothingNewer(const DataFolderChoice& c) {
     }
 }
 
-// Compares the shipped folder with the stamp, lays it when it is newer, and
-// records what was compared.
-void Refresh(const DataFolderChoice& c, const WriteFault& fault) {
+// Compares the shipped folder with the stamp, lays it when it is newer
+// (holding the writers' lock), and records what was compared.
+void Refresh(const DataFolderChoice& c, const WriteFault& fault, std::chrono::milliseconds lockWait) {
     std::vector<std::string> files = ShippedFiles(c.shippedFolder);
     // Taken before anything is read: what changes from here on differs from
     // the record at the next start.
@@ -250,14 +261,25 @@ void Refresh(const DataFolderChoice& c, const WriteFault& fault) {
     const ShippedCopy shipped = ReadShipped(c.shippedFolder, std::move(files));
 
     std::string stamp = ReadIfAny(c.stampFile).value_or("");
-    const std::map<std::string, std::string> laid = ParseStamp(stamp);
     auto differs = [&](const std::map<std::string, std::string>& lines, const std::string& rel) {
         const auto entry = lines.find(rel);
         return entry == lines.end() || entry->second != shipped.hashes.at(rel);
     };
-    if (std::any_of(shipped.files.begin(), shipped.files.end(), [&](const std::string& rel) { return differs(laid, rel); })) {
-        LayReport report;
-        stamp = Lay(shipped, c.paths.dataFolder, laid, c.stampFile, fault, report);
+    auto newer = [&](const std::map<std::string, std::string>& laid) {
+        return std::any_of(shipped.files.begin(), shipped.files.end(),
+                           [&](const std::string& rel) { return differs(laid, rel); });
+    };
+    if (newer(ParseStamp(stamp))) {
+        const WriterLock lock(c.paths.lockFile, lockWait);
+        if (!lock.Held()) throw Error("another copy of the program is writing it");
+        // Another copy of the program, started at the same moment, may have
+        // laid it while this one waited.
+        stamp = ReadIfAny(c.stampFile).value_or("");
+        const std::map<std::string, std::string> laid = ParseStamp(stamp);
+        if (newer(laid)) {
+            LayReport report;
+            stamp = Lay(shipped, c.paths.dataFolder, laid, c.stampFile, fault, report);
+        }
     }
     // The lay writes none of these: their signatures from before it still hold.
     const std::map<std::string, std::string> now = ParseStamp(stamp);
@@ -340,6 +362,7 @@ DataFolderChoice LocateDataFolder(const std::string& programFilePath, const std:
     const std::string user = (home / kDataFolderName).string();
     if (!IsFolder(user) && !IsFolder(shipped)) return choice;
     choice.paths = DataPathsForFolder(user);
+    choice.paths.lockFile = (home / kLockFileName).string();
     choice.shippedFolder = shipped;
     choice.stampFile = (home / kStampFileName).string();
     choice.seenFile = (home / kSeenFileName).string();
@@ -354,7 +377,8 @@ LayReport LayDataFolder(const std::string& shippedFolder, const std::string& des
     return report;
 }
 
-PrepareResult PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault) {
+PrepareResult PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault,
+                                std::chrono::milliseconds lockWait) {
     if (choice.shippedFolder.empty()) return {};
     if (!IsFolder(choice.paths.dataFolder)) {
         if (!IsFolder(choice.shippedFolder)) return Failed(false, "no shipped folder to make it from");
@@ -363,7 +387,7 @@ PrepareResult PrepareDataFolder(const DataFolderChoice& choice, const WriteFault
     if (!IsFolder(choice.shippedFolder) || NothingNewer(choice)) return {};
     PrepareResult result;
     try {
-        Refresh(choice, fault);
+        Refresh(choice, fault, lockWait);
     } catch (const std::exception& e) {
         // Every file written so far is whole, and the stamp and the record
         // still describe the folder as it was before them: the next start

@@ -51,6 +51,15 @@
 // deletions of files whose lines agree are the user's until the next upgrade;
 // deleting a kept file brings the shipped one back at the next start.
 //
+// Writers at the same moment: a Save of another window, or an editor the
+// user started, may write a file while the lay looks at it. The lay takes
+// the lock that Save takes too (QuorvanData.lock beside the stamp, advisory)
+// for the whole of an upgrade, and, for editors that know nothing of it,
+// checks that a file it is about to replace is still the one it read (its
+// identity, size and modification time): one that changed is the user's and
+// is kept, its stamp line as it was. A start that cannot take the lock
+// within a few seconds reads the folder as it is and says why.
+//
 // What survives a kill or a power loss: every file is written through
 // WriteFileBytes (a temporary, flushed, renamed over the old one), so each is
 // whole, old or new; the stamp and the record come after the files they
@@ -58,6 +67,7 @@
 // and renamed into place, so a half-made folder never takes its name.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -83,6 +93,7 @@ struct DataFolderChoice {
 inline constexpr const char* kDataFolderName = "QuorvanData";
 inline constexpr const char* kStampFileName = "QuorvanData.laid";
 inline constexpr const char* kSeenFileName = "QuorvanData.seen";
+inline constexpr const char* kLockFileName = "QuorvanData.lock";
 
 // Steps 1 to 4 above; looks at the disk, writes nothing. userDataHome is
 // empty when the system has none.
@@ -114,8 +125,10 @@ struct PrepareResult {
 // folder is newer (see above). Never throws: not ready when the folder could
 // not be made. An upgrade that fails half-way leaves the folder usable, says
 // why, and is taken up again at the next start. `fault` is the write seam of
-// every file write (text/DataFile.h) and of the new folder.
-PrepareResult PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault = {});
+// every file write (text/DataFile.h) and of the new folder; `lockWait` how
+// long an upgrade waits for the writers' lock.
+PrepareResult PrepareDataFolder(const DataFolderChoice& choice, const WriteFault& fault = {},
+                                std::chrono::milliseconds lockWait = kWriterLockWait);
 
 // LocateDataFolder and PrepareDataFolder: the one resolution of the window and
 // the CLI. A user's folder that cannot be made leaves the shipped folder read

@@ -139,7 +139,10 @@ public:
     Text UnitDataFolder;
     Text UnitDataPath;
     bool DataFolderReadOnly = false;  // the shipped folder, used for want of a home folder
-    DataPaths Paths() const { return {DataFolder, DataPath, UnitDataFolder, UnitDataPath, DataFolderReadOnly}; }
+    Text DataFolderLock;              // the user's own folder: its writers' lock file
+    DataPaths Paths() const {
+        return {DataFolder, DataPath, UnitDataFolder, UnitDataPath, DataFolderReadOnly, DataFolderLock};
+    }
     // The regional separators; read at start-up and on every locale change.
     Separators Seps;
 

@@ -70,6 +70,7 @@ void TConvertForm::FormCreate(QObject* Sender) {
     UnitDataFolder = paths.unitDataFolder;
     UnitDataPath = paths.unitDataPath;
     DataFolderReadOnly = paths.readOnly;
+    DataFolderLock = paths.lockFile;
     ReadRegionalSettings();
 
     ApplyCreationGeometry();

@@ -76,7 +76,7 @@ std::vector<std::string> Others(const fs::path& folder, const std::set<std::stri
     return others;
 }
 
-const std::set<std::string> kBeside = {"QuorvanData", "QuorvanData.laid", "QuorvanData.seen"};
+const std::set<std::string> kBeside = {"QuorvanData", "QuorvanData.laid", "QuorvanData.seen", "QuorvanData.lock"};
 
 class UserFolderKilled : public ::testing::Test {
 protected:
