@@ -89,7 +89,23 @@ void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edi
     }
 }
 
-bool MoveMarks(Lines& lines, std::string_view name, char mark) {
+}  // namespace
+
+bool ApplyOptionChoices(Lines& lines, const SaveChoices& choices) {
+    bool any = false;
+    for (Text& line : lines) {
+        const Text text = OptionLineFor(line, choices);
+        if (text.empty()) continue;
+        LineEdit e = ReplaceOptionLine(line, text);
+        if (e.changed) {
+            line = std::move(e.line);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool ApplyDefaultMark(Lines& lines, std::string_view name, char mark) {
     bool any = false;
     for (Text& line : lines) {
         LineEdit e = MoveDefaultMark(line, name, mark);
@@ -101,33 +117,22 @@ bool MoveMarks(Lines& lines, std::string_view name, char mark) {
     return any;
 }
 
-}  // namespace
+bool ApplyUnitChoices(Lines& lines, std::string_view fromUnit, std::string_view toUnit) {
+    const bool from = ApplyDefaultMark(lines, fromUnit, '<');
+    const bool to = ApplyDefaultMark(lines, toUnit, '>');
+    return from || to;
+}
 
 void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault,
                   std::chrono::milliseconds lockWait) {
     SaveWrites writes{paths, fault, lockWait, std::nullopt};
-    RewriteFile(
-        paths.dataPath + kOptionsFile,
-        [&](Lines& lines) {
-            bool any = false;
-            for (Text& line : lines) {
-                const Text text = OptionLineFor(line, choices);
-                if (text.empty()) continue;
-                LineEdit e = ReplaceOptionLine(line, text);
-                if (e.changed) {
-                    line = std::move(e.line);
-                    any = true;
-                }
-            }
-            return any;
-        },
-        writes);
+    RewriteFile(paths.dataPath + kOptionsFile, [&](Lines& lines) { return ApplyOptionChoices(lines, choices); }, writes);
     RewriteFile(paths.dataPath + kDimensionsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.dimensionName, '!'); }, writes);
+                [&](Lines& lines) { return ApplyDefaultMark(lines, choices.dimensionName, '!'); }, writes);
     RewriteFile(paths.dataPath + kDecimalsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.decimalsEntry, '!'); }, writes);
+                [&](Lines& lines) { return ApplyDefaultMark(lines, choices.decimalsEntry, '!'); }, writes);
     RewriteFile(paths.dataPath + kDigitsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.digitsEntry, '!'); }, writes);
+                [&](Lines& lines) { return ApplyDefaultMark(lines, choices.digitsEntry, '!'); }, writes);
 
     if (choices.dimensionIndex < 0)
         ThrowListIndexOutOfBounds(choices.dimensionIndex);
@@ -135,12 +140,7 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
     // unit folder itself, which the reader refuses with "Cannot open file".
     RewriteFile(
         paths.unitDataPath + choices.dimensionFile,
-        [&](Lines& lines) {
-            const bool from = MoveMarks(lines, choices.fromUnit, '<');
-            const bool to = MoveMarks(lines, choices.toUnit, '>');
-            return from || to;
-        },
-        writes);
+        [&](Lines& lines) { return ApplyUnitChoices(lines, choices.fromUnit, choices.toUnit); }, writes);
 }
 
 }  // namespace quorvan

@@ -55,6 +55,16 @@ struct SaveChoices {
 // when the line is none of them and stays as it is.
 Text OptionLineFor(std::string_view line, const SaveChoices& choices);
 
+// Save's passes over one file's lines, each as SaveDefaults runs it over its
+// file; each returns whether a line changed. The user's folder applies a
+// user's saved choices to a newer shipped file with them.
+// The options file: every AutoCalc, AutoFocus and Format line.
+bool ApplyOptionChoices(Lines& lines, const SaveChoices& choices);
+// A list with one default (Dimens.txt, DecDigit.txt, TotDigit.txt: '!').
+bool ApplyDefaultMark(Lines& lines, std::string_view name, char mark);
+// A unit file: the From pass ('<'), then the To pass ('>') over its result.
+bool ApplyUnitChoices(Lines& lines, std::string_view fromUnit, std::string_view toUnit);
+
 // Rewrites, in this order, dataPath + "Quorvan.txt", "Dimens.txt",
 // "DecDigit.txt", "TotDigit.txt", then unitDataPath + dimensionFile (the From
 // mark pass, then the To mark pass over the same lines; written once). Each

@@ -33,7 +33,16 @@
 //    stamped with the new hash;
 //  - anything else: the user changed it (a hand edit, a Save); kept as it is,
 //    and its old stamp line kept (none when it had none), so it stays "changed".
+//    But in the user's folder, where a copy of each file is kept as it was
+//    laid (QuorvanData.laid-copies beside the stamp), a file that differs
+//    from its copy only in what Save writes (the default marks and the three
+//    option values; blanks before an entry aside) takes the shipped file with
+//    the user's saved choices put in by Save's own passes, and is stamped
+//    with the shipped hash. A folder laid before copies were kept has none,
+//    and keeps its changed files.
 // Files that are not shipped are never touched. The stamp is rewritten whole.
+// The files an upgrade kept although the shipped one changed are said once:
+// QuorvanData.told beside the stamp notes those the user was told of.
 // Here, not in the build's script: a shipped name that the user's folder holds
 // as something other than a readable file (a named pipe, a folder) is left
 // alone and reported, its stamp line kept.
@@ -64,7 +73,11 @@
 // WriteFileBytes (a temporary, flushed, renamed over the old one), so each is
 // whole, old or new; the stamp and the record come after the files they
 // describe. A first copy is made whole as a NewFolder beside the user's folder
-// and renamed into place, so a half-made folder never takes its name.
+// and renamed into place, so a half-made folder never takes its name. A
+// laid copy is written after the user's file and before the stamp, and is
+// used only while its hash is the stamp's; a file carried over before a kill
+// is recognised by its differing from the shipped file only in what Save
+// writes.
 #pragma once
 
 #include <chrono>
@@ -83,17 +96,26 @@ struct DataFolderChoice {
     std::string shippedFolder;
     std::string stampFile;
     std::string seenFile;
+    // The copies of the files as they were laid, and the note of the kept
+    // files the user has been told of.
+    std::string copiesFolder;
+    std::string keptNoteFile;
     // Why the folder read is not the user's own although there is a home
     // for it, or why it was not brought up to date; empty when all went
     // well. One sentence in lower case without a full stop, for the program
     // to say once in its run.
     std::string notice;
+    // The files an upgrade at this start kept as the user changed them, with
+    // how to compare them; said once, after whatever the program shows first.
+    std::string keptNotice;
 };
 
 inline constexpr const char* kDataFolderName = "QuorvanData";
 inline constexpr const char* kStampFileName = "QuorvanData.laid";
 inline constexpr const char* kSeenFileName = "QuorvanData.seen";
 inline constexpr const char* kLockFileName = "QuorvanData.lock";
+inline constexpr const char* kCopiesFolderName = "QuorvanData.laid-copies";
+inline constexpr const char* kKeptNoteName = "QuorvanData.told";
 
 // Steps 1 to 4 above; looks at the disk, writes nothing. userDataHome is
 // empty when the system has none.
@@ -105,6 +127,7 @@ struct LayReport {
     std::vector<std::string> refreshed;
     std::vector<std::string> kept;
     std::vector<std::string> skipped;  // not a readable file in dest: left alone
+    std::vector<std::string> carried;  // changed by Save only: laid anew with the saved choices
 };
 
 // Lays the shipped folder into dest by the lay rule; creates dest as needed.
@@ -116,6 +139,7 @@ LayReport LayDataFolder(const std::string& shippedFolder, const std::string& des
 struct PrepareResult {
     bool ready = true;    // the folder exists, made now or before
     std::string problem;  // why it could not be made, or not brought up to date; empty when all went well
+    std::vector<std::string> kept;  // relative paths: kept by an upgrade now, not told of before
     explicit operator bool() const { return ready; }
 };
 

@@ -71,6 +71,7 @@ void TConvertForm::FormCreate(QObject* Sender) {
     UnitDataPath = paths.unitDataPath;
     DataFolderReadOnly = paths.readOnly;
     DataFolderLock = paths.lockFile;
+    KeptFilesNotice = folder.keptNotice;
     ReadRegionalSettings();
 
     ApplyCreationGeometry();

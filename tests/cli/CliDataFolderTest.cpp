@@ -195,6 +195,10 @@ TEST_F(InstalledCli, CheckListsFilesKeptAlthoughANewerShippedOneExists) {
 
     const Result r = Run({"check"});
     EXPECT_EQ(r.code, 0) << r.err;  // a kept file is no finding
+    // The start that lays the upgrade says so, once.
+    EXPECT_EQ(r.err, "quorvan-cli: the upgrade kept your own version of UnitData/Mass.txt in " + User() +
+                         ", although the shipped one changed; 'quorvan-cli check' lists them beside the shipped ones "
+                         "to compare\n");
     EXPECT_EQ(r.out, User() + "/UnitData/Mass.txt: kept your version; the shipped one is " + Shipped() +
                          "/UnitData/Mass.txt\n");
     EXPECT_EQ(t.Read("home/quorvan/QuorvanData/UnitData/Length.txt"), "<metre, 1\n>foot, 3.2808\n");
@@ -203,6 +207,7 @@ TEST_F(InstalledCli, CheckListsFilesKeptAlthoughANewerShippedOneExists) {
     t.Write("home/quorvan/QuorvanData/UnitData/Length.txt", "<metre, 1\n>foot, x\n");
     const Result findings = Run({"check"});
     EXPECT_EQ(findings.code, 1);
+    EXPECT_EQ(findings.err, "");
     EXPECT_NE(findings.out.find("Length.txt:2:"), std::string::npos) << findings.out;
     EXPECT_NE(findings.out.find("Mass.txt: kept your version"), std::string::npos) << findings.out;
 }

@@ -178,12 +178,15 @@ TEST_F(UserFolder, FirstStartMakesAByteCopyAndStampsIt) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(t.path() / "home/quorvan")) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"QuorvanData", "QuorvanData.laid", "QuorvanData.seen"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"QuorvanData", "QuorvanData.laid", "QuorvanData.laid-copies",
+                                               "QuorvanData.seen"}));
+    // The files as laid, to carry a later Save over to a newer shipped file.
+    EXPECT_EQ(FolderTree(t.path() / "home/quorvan/QuorvanData.laid-copies"), FolderTree(Shipped()));
 }
 
 TEST_F(UserFolder, UpgradeKeepsChangedRefreshesUnchangedAddsNew) {
     Resolve();
-    WriteUser("Dimens.txt", "Length\n!Mass\n");  // as Save leaves it
+    WriteUser("Dimens.txt", "!Length\nMass ; by hand\n");  // not only what Save writes
     WriteUser("Mine.txt", "my own notes\n");      // not shipped: never touched
     // The newer shipped folder.
     Ship("Dimens.txt", "!Length\nMass\nTime\n");
@@ -192,7 +195,7 @@ TEST_F(UserFolder, UpgradeKeepsChangedRefreshesUnchangedAddsNew) {
     const std::string oldDimensHash = Sha256Hex("!Length\nMass\n");
 
     Resolve();
-    EXPECT_EQ(UserFile("Dimens.txt"), "Length\n!Mass\n");
+    EXPECT_EQ(UserFile("Dimens.txt"), "!Length\nMass ; by hand\n");
     EXPECT_EQ(UserFile("UnitData/Length.txt"), "<Metre, 1\n>Foot, 3.280839895\n");
     EXPECT_EQ(UserFile("UnitData/Time.txt"), "<Second, 1\n");
     EXPECT_EQ(UserFile("Mine.txt"), "my own notes\n");
@@ -312,6 +315,67 @@ TEST_F(UserFolder, AnUpgradeThatCannotBeLaidKeepsTheUserFolderAndSaysWhy) {
     EXPECT_EQ(Resolve().notice, "");
     EXPECT_EQ(UserFile("UnitData/Sub/Deep.txt"), "deep\n");
     EXPECT_EQ(Resolve().notice, "");
+}
+
+// At an upgrade a file that differs from the copy it was laid from only in
+// what Save writes gets the newer shipped file with the user's saved choices
+// put in by Save's own passes; any other change keeps the user's file.
+TEST(UserFolderUpgrade, SavedChoicesAreCarriedOverToTheNewerShippedFile) {
+    struct Row {
+        const char* name;
+        std::string rel, laid, mine, shipped;
+        std::string after;  // empty: the user's file is kept as it is
+        bool laidBeforeCopies = false;
+    };
+    const Row rows[] = {
+        {"options saved", "Quorvan.txt", "AutoCalc = Y ; calc\nAutoFocus = Y\nFormat = A\nFileViewer = Notepad\n",
+         "AutoCalc = N ;calc\r\nAutoFocus = Y\r\nFormat = F\r\nFileViewer = Notepad\r\n",
+         "AutoCalc = Y ; calc\nAutoFocus = Y\nFormat = A\nFileViewer = Notepad\nFileEditor = Notepad\n",
+         "AutoCalc = N ;calc\r\nAutoFocus = Y\r\nFormat = F\r\nFileViewer = Notepad\r\nFileEditor = Notepad\r\n"},
+        {"an option edited by hand", "Quorvan.txt", "AutoCalc = Y\nFileViewer = Notepad\n",
+         "AutoCalc = N\r\nFileViewer = gedit\r\n", "AutoCalc = Y\nFileViewer = Notepad\nFormat = A\n", ""},
+        {"dimension saved twice", "Dimens.txt", "Length\n!Mass\n", " Length\r\n!Mass\r\n", "!Length\nMass\nTime\n",
+         " Length\r\n!Mass\r\nTime\r\n"},
+        {"units saved", "UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\nInch, 39.37\n",
+         ">Metre, 1\r\n Foot, 3.28\r\n<Inch, 39.37\r\n", "<Metre, 1\n>Foot, 3.280839895\nInch, 39.3700787\n",
+         ">Metre, 1\r\n Foot, 3.280839895\r\n<Inch, 39.3700787\r\n"},
+        {"the saved unit gone from the newer file", "UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\nInch, 39.37\n",
+         ">Metre, 1\r\n Foot, 3.28\r\n<Inch, 39.37\r\n", "<Metre, 1\n>Foot, 3.280839895\n",
+         ">Metre, 1\r\n Foot, 3.280839895\r\n"},
+        {"units saved, a factor edited by hand", "UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\nInch, 39.37\n",
+         ">Metre, 1\r\n Foot, 3.2808\r\n<Inch, 39.37\r\n", "<Metre, 1\n>Foot, 3.280839895\nInch, 39.3700787\n", ""},
+        {"two defaults, which no Save leaves", "Dimens.txt", "!Length\nMass\n", "!Length\r\n!Mass\r\n",
+         "!Length\nMass\nTime\n", ""},
+        {"a file Save never writes", "ReadMe.txt", "Read me\n", "Read me!\n", "Read me, please\n", ""},
+        {"a folder laid before copies were kept", "Dimens.txt", "Length\n!Mass\n", " Length\r\n!Mass\r\n",
+         "!Length\nMass\nTime\n", "", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        InstalledLayout f(SmallShippedSet());
+        f.Ship(r.rel, r.laid);
+        f.Resolve();
+        if (r.laidBeforeCopies) fs::remove_all(f.User().parent_path() / kCopiesFolderName);
+        f.WriteUser(r.rel, r.mine);
+        const std::string laidLine = f.StampLine(r.rel);
+        f.Ship(r.rel, r.shipped);
+
+        const DataFolderChoice c = f.Resolve();
+        const bool kept = r.after.empty();
+        EXPECT_EQ(f.UserFile(r.rel), kept ? r.mine : r.after);
+        EXPECT_NE(f.StampText().find((kept ? laidLine : f.StampLine(r.rel)) + "\n"), std::string::npos);
+        const std::vector<KeptFile> listed = KeptBackFiles(c);
+        EXPECT_EQ(listed.size(), kept ? 1u : 0u);
+        EXPECT_EQ(c.keptNotice.empty(), !kept);
+        if (kept) continue;
+
+        // The next upgrade carries the choices over again, from the new copy.
+        const std::string newer = r.shipped + "\n";
+        f.Ship(r.rel, newer);
+        f.Resolve();
+        EXPECT_EQ(f.UserFile(r.rel), r.after + "\r\n") << "a blank line more";
+        EXPECT_NE(f.StampText().find(f.StampLine(r.rel) + "\n"), std::string::npos);
+    }
 }
 
 }  // namespace

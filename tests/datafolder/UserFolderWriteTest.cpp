@@ -76,7 +76,8 @@ std::vector<std::string> Others(const fs::path& folder, const std::set<std::stri
     return others;
 }
 
-const std::set<std::string> kBeside = {"QuorvanData", "QuorvanData.laid", "QuorvanData.seen", "QuorvanData.lock"};
+const std::set<std::string> kBeside = {"QuorvanData",      "QuorvanData.laid",        "QuorvanData.seen",
+                                       "QuorvanData.lock", "QuorvanData.laid-copies", "QuorvanData.told"};
 
 class UserFolderKilled : public ::testing::Test {
 protected:
@@ -124,23 +125,28 @@ TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
         const std::string trial = "kill at " + std::to_string(killAt);
         InstalledLayout f(SmallShippedSet());
         f.Resolve();
-        f.WriteUser("Dimens.txt", "Length\n!Mass\n");  // as Save leaves it
+        f.WriteUser("Dimens.txt", "!Length\nMass ; by hand\n");
+        f.WriteUser("UnitData/Mass.txt", "<Gram, 1\r\n Kilogram, 0.001\r\n");  // as Save leaves it
         f.WriteUser("Mine.txt", "my own notes\n");
         const std::string oldDimensHash = Sha256Hex("!Length\nMass\n");
         f.Ship("Dimens.txt", "!Length\nMass\nTime\n");
         f.Ship("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.280839895\n");
+        f.Ship("UnitData/Mass.txt", "<Gram, 1\n>Kilogram, 1E-3\nTonne, 1E-6\n");
         f.Ship("UnitData/Time.txt", "<Second, 1\n");
         f.Ship("UnitData/Sub/Deep.txt", "deep\n");
         const auto before = FolderTree(f.User());
         const std::string stampBefore = f.StampText();
         auto after = before;
         after["UnitData/Length.txt"] = "<Metre, 1\n>Foot, 3.280839895\n";
+        after["UnitData/Mass.txt"] = "<Gram, 1\r\n Kilogram, 1E-3\r\nTonne, 1E-6\r\n";  // the choices carried over
         after["UnitData/Time.txt"] = "<Second, 1\n";
         after["UnitData/Sub/Deep.txt"] = "deep\n";
         const std::string stampAfter = oldDimensHash + " Dimens.txt\n" + f.StampLine("Quorvan.txt") + "\n" +
                                        f.StampLine("UnitData/Length.txt") + "\n" + f.StampLine("UnitData/Mass.txt") +
                                        "\n" + f.StampLine("UnitData/Sub/Deep.txt") + "\n" +
                                        f.StampLine("UnitData/Time.txt") + "\n";
+        auto copiesAfter = FolderTree(f.Shipped());
+        copiesAfter["Dimens.txt"] = "!Length\nMass\n";  // kept: its copy is the one it was laid from
 
         if (!PrepareAndKill(f, killAt)) break;
         ++kills;
@@ -154,17 +160,21 @@ TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
         }
         ASSERT_TRUE(f.StampText() == stampBefore || f.StampText() == stampAfter) << trial;
 
-        // The next start finishes the upgrade: only the file the user saved is kept.
+        // The next start finishes the upgrade: only the file the user edited
+        // by hand is kept, and the user is told of it once.
         const DataFolderChoice c = f.Resolve();
         ASSERT_EQ(FolderTree(f.User()), after) << trial;
         ASSERT_EQ(f.StampText(), stampAfter) << trial;
+        ASSERT_EQ(FolderTree(f.User().parent_path() / kCopiesFolderName), copiesAfter) << trial;
         ASSERT_EQ(Others(f.User().parent_path(), kBeside), std::vector<std::string>{}) << trial;
         const std::vector<KeptFile> kept = KeptBackFiles(c);
         ASSERT_EQ(kept.size(), 1u) << trial;
         ASSERT_EQ(kept[0].userFile, (f.User() / "Dimens.txt").string()) << trial;
+        ASSERT_EQ(f.t.Read("home/quorvan/QuorvanData.told"), f.StampLine("Dimens.txt") + "\n") << trial;
     }
-    // Three files written (a refresh and two new ones), the stamp and the record.
-    EXPECT_GE(kills, 5 * 4);
+    // Four files written (a refresh, a carried file and two new ones), their
+    // copies, the stamp, the note and the record.
+    EXPECT_GE(kills, 5 * 4 + 4 * 4);
 }
 
 TEST(UserFolderHostile, NamedPipeUnderAShippedNameIsSkippedNotWaitedFor) {
@@ -278,7 +288,7 @@ TEST_F(UserFolderStart, WithNothingNewerReadsOnlyTheStampAndTheRecord) {
     EXPECT_EQ(FilesTouchedByAStart(), none) << "the start after the first copy";
 
     // The user's own changes, without an upgrade: still nothing to compare.
-    WriteUser("Dimens.txt", "Length\n!Mass\n");
+    WriteUser("Dimens.txt", "!Length\nMass ; by hand\n");
     fs::remove(User() / "UnitData/Mass.txt");
     EXPECT_EQ(FilesTouchedByAStart(), none) << "after the user's changes";
 
@@ -287,7 +297,7 @@ TEST_F(UserFolderStart, WithNothingNewerReadsOnlyTheStampAndTheRecord) {
     ShipAsPackage("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.280839895\n");
     EXPECT_NE(FilesTouchedByAStart(), none);
     EXPECT_EQ(UserFile("UnitData/Length.txt"), "<Metre, 1\n>Foot, 3.280839895\n");
-    EXPECT_EQ(UserFile("Dimens.txt"), "Length\n!Mass\n");
+    EXPECT_EQ(UserFile("Dimens.txt"), "!Length\nMass ; by hand\n");
     // ...and the kept file does not bring the comparison back at every start.
     EXPECT_EQ(FilesTouchedByAStart(), none) << "after an upgrade that kept a file";
     EXPECT_EQ(FilesTouchedByAStart(), none);

@@ -2,6 +2,7 @@
 // shipped folder under PREFIX/share, the user's own copy under XDG_DATA_HOME.
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <filesystem>
 #include <map>
@@ -88,16 +89,42 @@ TEST_F(InstalledStart, AnUpgradeKeepsTheSavedChoiceAndBringsTheNewUnits) {
     layout_.Ship("Dimens.txt", set_.dimensions + "Time\n");
 
     TConvertForm& f = MakeInstalled();
+    Show();
     EXPECT_TRUE(boxes_.empty()) << ErrorMessages();
-    EXPECT_EQ(f.lboDimensions->SelectedIndex(), 1);  // the user's saved Dimens.txt is kept
-    EXPECT_EQ(Items(f.lboDimensions).size(), 5u);
+    EXPECT_EQ(f.lboDimensions->SelectedIndex(), 1);  // the user's saved choice, in the newer Dimens.txt
+    EXPECT_EQ(Items(f.lboDimensions).size(), 6u);
+    EXPECT_EQ(Items(f.lboDimensions).back(), "Time");
     EXPECT_EQ(UserFile("UnitData/Time.txt"), "<Second, 1\n>Minute, 0.0166666666666666667\n");
     ClickItem(f.lboDimensions, 0);
     EXPECT_EQ(Items(f.lboUnitsFrom).back(), "Mile");
+    EXPECT_TRUE(KeptBackFiles(LocateDataFolder(layout_.Program(), Home())).empty());
+}
 
-    const std::vector<KeptFile> kept = KeptBackFiles(LocateDataFolder(layout_.Program(), Home()));
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].userFile, User() + "/Dimens.txt");
+// A file the user changed by hand is kept at an upgrade: the first start
+// after it says so once the window is shown, and no later start again.
+TEST_F(InstalledStart, AnUpgradeThatKeepsAFileSaysSoOnce) {
+    MakeInstalled();
+    form_.reset();
+    layout_.WriteUser("UnitData/Temperature.txt", set_.temperature + "Rankine, 1.8, 459.67\n");
+    layout_.Ship("UnitData/Temperature.txt", set_.temperature + "Reaumur, 0.8, 0\n");
+
+    MakeInstalled();
+    EXPECT_TRUE(boxes_.empty()) << "not before the window is shown: " << ErrorMessages();
+    Show();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes_.size(), 1u) << ErrorMessages();
+    EXPECT_EQ(boxes_[0].icon, MessageIcon::Information);
+    EXPECT_EQ(boxes_[0].parent, form_.get());
+    EXPECT_EQ(boxes_[0].text.toStdString(),
+              "The upgrade kept your own version of UnitData/Temperature.txt in " + User() +
+                  ", although the shipped one changed; 'quorvan-cli check' lists them beside the shipped ones to compare.");
+    EXPECT_EQ(Text(form_->edtNumberTo), "1000") << "the load went on";
+
+    form_.reset();
+    MakeInstalled();
+    Show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes_.size(), 1u) << ErrorMessages();
 }
 
 // Nothing to make the user's folder from: the box names the folder beside the
