@@ -435,25 +435,30 @@ bool NothingNewer(const DataFolderChoice& c) {
     }
 }
 
-// The files a lay kept although the shipped one changed that the user has
-// not been told of; the note beside the stamp then holds them all as told.
+// The user's files kept although the shipped one changed (their stamp lines
+// differ from the shipped hashes) that the user has not been told of; the
+// note beside the stamp then holds them all as told. Looked at whenever the
+// record of the last comparison fails, so that a start killed before it
+// told still has a successor that does.
 std::vector<std::string> NewlyKept(const DataFolderChoice& c, const ShippedCopy& shipped,
-                                   const std::map<std::string, std::string>& laid, const LayReport& report,
-                                   const WriteFault& fault) {
+                                   const std::map<std::string, std::string>& stamped, const WriteFault& fault) {
     const std::map<std::string, std::string> told = ParseStamp(ReadIfAny(c.keptNoteFile).value_or(""));
     std::vector<std::string> lines, fresh;
-    for (const std::string& rel : report.kept) {
+    for (const std::string& rel : shipped.files) {
         const std::string& srcHash = shipped.hashes.at(rel);
-        const auto entry = laid.find(rel);
-        if (entry != laid.end() && entry->second == srcHash) continue;  // nothing newer for it
+        const auto entry = stamped.find(rel);
+        if (entry != stamped.end() && entry->second == srcHash) continue;
+        std::error_code ec;
+        if (!fs::is_regular_file(Join(c.paths.dataFolder, rel), ec)) continue;  // skipped, or gone
         lines.push_back(srcHash + " " + rel);
         const auto said = told.find(rel);
         if (said == told.end() || said->second != srcHash) fresh.push_back(rel);
     }
+    if (fresh.empty() && told.size() == lines.size()) return fresh;
     try {
         WriteIfChanged(c.keptNoteFile, lines.empty() ? std::string() : StampText(lines), fault);
     } catch (const Error&) {
-        // Told all the same; a later upgrade may tell it once more.
+        // Told all the same; a later start may tell it once more.
     }
     return fresh;
 }
@@ -490,11 +495,11 @@ std::vector<std::string> Refresh(const DataFolderChoice& c, const WriteFault& fa
         if (newer(laid)) {
             LayReport report;
             stamp = Lay(shipped, c.paths.dataFolder, laid, c.stampFile, c.copiesFolder, fault, report);
-            kept = NewlyKept(c, shipped, laid, report, fault);
         }
     }
-    // The lay writes none of these: their signatures from before it still hold.
     const std::map<std::string, std::string> now = ParseStamp(stamp);
+    kept = NewlyKept(c, shipped, now, fault);
+    // The lay writes none of these: their signatures from before it still hold.
     Signatures pending;
     for (const auto& [rel, sig] : userSigs)
         if (differs(now, rel)) pending.emplace_back(rel, sig);

@@ -161,8 +161,12 @@ TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
         ASSERT_TRUE(f.StampText() == stampBefore || f.StampText() == stampAfter) << trial;
 
         // The next start finishes the upgrade: only the file the user edited
-        // by hand is kept, and the user is told of it once.
+        // by hand is kept, and the user is told of it unless the note says
+        // the killed start got as far as telling.
+        const bool told = f.t.Exists("home/quorvan/QuorvanData.told") &&
+                          f.t.Read("home/quorvan/QuorvanData.told") == f.StampLine("Dimens.txt") + "\n";
         const DataFolderChoice c = f.Resolve();
+        ASSERT_EQ(c.keptNotice.empty(), told) << trial;
         ASSERT_EQ(FolderTree(f.User()), after) << trial;
         ASSERT_EQ(f.StampText(), stampAfter) << trial;
         ASSERT_EQ(FolderTree(f.User().parent_path() / kCopiesFolderName), copiesAfter) << trial;
