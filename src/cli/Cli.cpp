@@ -85,10 +85,12 @@ constexpr const char* kUsageText =
     "(~/.local/share/quorvan/QuorvanData when XDG_DATA_HOME is unset), made on\n"
     "first use as a copy of the shipped PREFIX/share/quorvan/QuorvanData beside\n"
     "the program's PREFIX/bin. When the shipped folder is newer, the files you\n"
-    "have not changed are brought up to date, new ones are added, and the ones\n"
-    "you changed (by hand or by the window's Save) are kept. With no usable home\n"
+    "have not changed are brought up to date, new ones are added, the ones you\n"
+    "changed only by the window's Save get the newer version with your saved\n"
+    "choices, and the ones you changed otherwise are kept. With no usable home\n"
     "folder (HOME unset or not an absolute path to a folder, and no absolute\n"
-    "XDG_DATA_HOME), the shipped folder is read as it is.\n"
+    "XDG_DATA_HOME), or one that takes no folder, the shipped folder is read as\n"
+    "it is.\n"
     "\n"
     "Units are found in steps, strongest first:\n"
     "  1. the exact full name (\"Kilometre (km)\")\n"
@@ -365,13 +367,16 @@ int RunCommand(const std::vector<std::string>& args, const Environment& env, std
         else
             folder = ResolveDataFolder(env.programPath, env.userDataHome);
         const DataPaths& paths = folder.paths;
+        // Said beside whatever the command prints: the command itself goes on.
+        if (!folder.notice.empty()) err << "quorvan-cli: " << folder.notice << '\n';
+        if (!folder.keptNotice.empty()) err << "quorvan-cli: " << folder.keptNotice << '\n';
 
         if (command == "convert") return Convert(p, env, paths, seps, out, err);
         if (command == "list") return List(p, paths, seps, out);
         if (command == "data-folder") {
             if (p.positional.size() != 1) throw UsageError("data-folder takes no arguments");
             out << paths.dataFolder << '\n';
-            if (paths.readOnly)
+            if (paths.readOnly && folder.notice.empty())
                 err << "quorvan-cli: no usable home folder (HOME and XDG_DATA_HOME name none): this is the shipped "
                        "data folder, read as it is; the window's Save cannot write it\n";
             return kOk;

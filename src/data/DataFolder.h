@@ -16,6 +16,10 @@ struct DataPaths {
     // A folder that is read but never written (the shipped one, used for want
     // of a home folder): Save refuses to write into it.
     bool readOnly = false;
+    // The user's own folder: the file beside it whose lock the program's
+    // writers of the folder share (text/DataFile.h, WriterLock). Empty for
+    // every other folder.
+    std::string lockFile;
 };
 
 // From the program file's full path. On Windows the texts are the program

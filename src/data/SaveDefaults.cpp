@@ -1,6 +1,7 @@
 #include "data/SaveDefaults.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "number/Error.h"
@@ -70,22 +71,56 @@ Text OptionLineFor(std::string_view line, const SaveChoices& choices) {
 
 namespace {
 
+// One Save's writes. In the user's own folder the first write waits for the
+// lock of the folder's writers (the lay of an upgrade, another window's Save)
+// and holds it to the end of the Save.
+struct SaveWrites {
+    const DataPaths& paths;
+    const WriteFault& fault;
+    std::chrono::milliseconds lockWait;
+    std::optional<WriterLock> lock;
+};
+
 // One file's turn: read it now, let `edit` rewrite its lines in place, and
 // write it back only when `edit` reported a change.
-void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edit, bool readOnly,
-                 const WriteFault& fault) {
+void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edit, SaveWrites& writes) {
     Lines lines = ReadDataFile(path);
-    const bool changed = edit(lines);
-    if (readOnly) {
+    bool changed = edit(lines);
+    if (writes.paths.readOnly) {
         if (changed) ThrowCannotCreate(path);
-    } else if (changed) {
-        WriteDataFile(lines, path, fault);
+        return;
+    }
+    if (changed && !writes.paths.lockFile.empty() && !writes.lock) {
+        writes.lock.emplace(writes.paths.lockFile, writes.lockWait);
+        if (!writes.lock->Held()) ThrowCannotCreate(path);
+        // The lock's last holder may have rewritten it since it was read.
+        lines = ReadDataFile(path);
+        changed = edit(lines);
+    }
+    if (changed) {
+        WriteDataFile(lines, path, writes.fault);
     } else {
         RemoveStaleTemporaries(path);  // an earlier Save, killed half-way, may have left one
     }
 }
 
-bool MoveMarks(Lines& lines, std::string_view name, char mark) {
+}  // namespace
+
+bool ApplyOptionChoices(Lines& lines, const SaveChoices& choices) {
+    bool any = false;
+    for (Text& line : lines) {
+        const Text text = OptionLineFor(line, choices);
+        if (text.empty()) continue;
+        LineEdit e = ReplaceOptionLine(line, text);
+        if (e.changed) {
+            line = std::move(e.line);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool ApplyDefaultMark(Lines& lines, std::string_view name, char mark) {
     bool any = false;
     for (Text& line : lines) {
         LineEdit e = MoveDefaultMark(line, name, mark);
@@ -97,43 +132,29 @@ bool MoveMarks(Lines& lines, std::string_view name, char mark) {
     return any;
 }
 
-bool MoveFromMarks(Lines& lines, std::string_view fromName, std::string_view toName) {
-    bool any = false;
+bool ApplyUnitChoices(Lines& lines, std::string_view fromUnit, std::string_view toUnit) {
+    bool from = false;
     for (Text& line : lines) {
-        LineEdit e = MoveFromMark(line, fromName, toName);
+        LineEdit e = MoveFromMark(line, fromUnit, toUnit);
         if (e.changed) {
             line = std::move(e.line);
-            any = true;
+            from = true;
         }
     }
-    return any;
+    const bool to = ApplyDefaultMark(lines, toUnit, '>');
+    return from || to;
 }
 
-}  // namespace
-
-void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault) {
-    RewriteFile(
-        paths.dataPath + kOptionsFile,
-        [&](Lines& lines) {
-            bool any = false;
-            for (Text& line : lines) {
-                const Text text = OptionLineFor(line, choices);
-                if (text.empty()) continue;
-                LineEdit e = ReplaceOptionLine(line, text);
-                if (e.changed) {
-                    line = std::move(e.line);
-                    any = true;
-                }
-            }
-            return any;
-        },
-        paths.readOnly, fault);
+void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault,
+                  std::chrono::milliseconds lockWait) {
+    SaveWrites writes{paths, fault, lockWait, std::nullopt};
+    RewriteFile(paths.dataPath + kOptionsFile, [&](Lines& lines) { return ApplyOptionChoices(lines, choices); }, writes);
     RewriteFile(paths.dataPath + kDimensionsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.dimensionName, '!'); }, paths.readOnly, fault);
+                [&](Lines& lines) { return ApplyDefaultMark(lines, choices.dimensionName, '!'); }, writes);
     RewriteFile(paths.dataPath + kDecimalsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.decimalsEntry, '!'); }, paths.readOnly, fault);
+                [&](Lines& lines) { return ApplyDefaultMark(lines, choices.decimalsEntry, '!'); }, writes);
     RewriteFile(paths.dataPath + kDigitsFile,
-                [&](Lines& lines) { return MoveMarks(lines, choices.digitsEntry, '!'); }, paths.readOnly, fault);
+                [&](Lines& lines) { return ApplyDefaultMark(lines, choices.digitsEntry, '!'); }, writes);
 
     if (choices.dimensionIndex < 0)
         ThrowListIndexOutOfBounds(choices.dimensionIndex);
@@ -141,12 +162,7 @@ void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const Writ
     // unit folder itself, which the reader refuses with "Cannot open file".
     RewriteFile(
         paths.unitDataPath + choices.dimensionFile,
-        [&](Lines& lines) {
-            const bool from = MoveFromMarks(lines, choices.fromUnit, choices.toUnit);
-            const bool to = MoveMarks(lines, choices.toUnit, '>');
-            return from || to;
-        },
-        paths.readOnly, fault);
+        [&](Lines& lines) { return ApplyUnitChoices(lines, choices.fromUnit, choices.toUnit); }, writes);
 }
 
 }  // namespace quorvan

@@ -4,6 +4,7 @@
 // one of its lines actually changed.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 #include "data/DataFolder.h"
@@ -62,6 +63,16 @@ struct SaveChoices {
 // when the line is none of them and stays as it is.
 Text OptionLineFor(std::string_view line, const SaveChoices& choices);
 
+// Save's passes over one file's lines, each as SaveDefaults runs it over its
+// file; each returns whether a line changed. The user's folder applies a
+// user's saved choices to a newer shipped file with them.
+// The options file: every AutoCalc, AutoFocus and Format line.
+bool ApplyOptionChoices(Lines& lines, const SaveChoices& choices);
+// A list with one default (Dimens.txt, DecDigit.txt, TotDigit.txt: '!').
+bool ApplyDefaultMark(Lines& lines, std::string_view name, char mark);
+// A unit file: the From pass ('<'), then the To pass ('>') over its result.
+bool ApplyUnitChoices(Lines& lines, std::string_view fromUnit, std::string_view toUnit);
+
 // Rewrites, in this order, dataPath + "Quorvan.txt", "Dimens.txt",
 // "DecDigit.txt", "TotDigit.txt", then unitDataPath + dimensionFile (the From
 // mark pass, then the To mark pass over the same lines; written once). Each
@@ -75,10 +86,14 @@ Text OptionLineFor(std::string_view line, const SaveChoices& choices);
 //                               unit folder itself, unitDataPath;
 //   "Cannot create file <path>" a file that cannot be written (the original
 //                               stays intact), or one that would be written
-//                               in a read-only data folder (paths.readOnly);
+//                               in a read-only data folder (paths.readOnly),
+//                               or the first one to be written in the user's
+//                               folder while another of its writers held
+//                               paths.lockFile for the whole of `lockWait`;
 //   "List index out of bounds (-1)"  no dimension selected, raised at the
 //                               unit-file step after the four others are done.
 // Save changes nothing but the files; the window keeps its state.
-void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault = {});
+void SaveDefaults(const DataPaths& paths, const SaveChoices& choices, const WriteFault& fault = {},
+                  std::chrono::milliseconds lockWait = kWriterLockWait);
 
 }  // namespace quorvan

@@ -1,6 +1,8 @@
 #include "text/DataFile.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "number/Error.h"
 
@@ -139,7 +141,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     FindClose(h);
 }
 
-void WriteFileBytes(std::string_view bytes, const std::string& path, const WriteFault& fault) {
+bool WriteFileBytesIf(std::string_view bytes, const std::string& path, const StillWanted& stillWanted,
+                      const WriteFault& fault) {
     auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
     RemoveStaleTemporaries(path);
     const DWORD attrs = GetFileAttributesA(path.c_str());
@@ -166,11 +169,15 @@ void WriteFileBytes(std::string_view bytes, const std::string& path, const Write
                 written == piece.size());
     });
     ok = ok && !failed(WriteStep::Flush) && FlushFileBuffers(h);
-    ok = ok && !failed(WriteStep::Replace) &&
+    ok = ok && !failed(WriteStep::Replace);
+    const bool wanted = !ok || !stillWanted || stillWanted();
+    ok = ok && wanted &&
          MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) DeleteFileA(temp.c_str());  // shared for deletion: our own handle does not stop it
     CloseHandle(h);
+    if (!wanted) return false;
     if (!ok) ThrowCannotCreate(path);
+    return true;
 }
 
 bool SyncFolder(const std::string&) { return true; }
@@ -406,7 +413,8 @@ void WriteInPlace(std::string_view bytes, const std::filesystem::path& target, c
 
 }  // namespace
 
-void WriteFileBytes(std::string_view bytes, const std::string& path, const WriteFault& fault) {
+bool WriteFileBytesIf(std::string_view bytes, const std::string& path, const StillWanted& stillWanted,
+                      const WriteFault& fault) {
     auto failed = [&](WriteStep s) { return SeamFails(fault, s, path); };
     const std::filesystem::path target(ResolveLinks(path));
 
@@ -438,8 +446,9 @@ void WriteFileBytes(std::string_view bytes, const std::string& path, const Write
     if (createError != 0) {
         // A folder we cannot write to, holding a file we can: write it in place.
         if (!exists || (createError != EACCES && createError != EPERM)) ThrowCannotCreate(path);
+        if (stillWanted && !stillWanted()) return false;
         WriteInPlace(bytes, target, path, fault);
-        return;
+        return true;
     }
 
     bool ok = true;
@@ -452,14 +461,18 @@ void WriteFileBytes(std::string_view bytes, const std::string& path, const Write
     // Renamed while still open, so still held: closing first would let
     // another copy's cleaner take it for stale in between. The bytes are on
     // disk by now; what the close says adds nothing.
-    ok = ok && !failed(WriteStep::Replace) && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && !failed(WriteStep::Replace);
+    const bool wanted = !ok || !stillWanted || stillWanted();
+    ok = ok && wanted && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
+        if (!wanted) return false;
         ThrowCannotCreate(path);
     }
     fd.reset();
     // Make the rename itself durable.
     SyncFolder(dir.string());
+    return true;
 }
 
 namespace {
@@ -531,5 +544,44 @@ bool NewFolder::Commit() {
 void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault& fault) {
     WriteFileBytes(JoinLines(lines), path, fault);
 }
+
+void WriteFileBytes(std::string_view bytes, const std::string& path, const WriteFault& fault) {
+    WriteFileBytesIf(bytes, path, {}, fault);
+}
+
+#ifdef _WIN32
+
+WriterLock::WriterLock(const std::string&, std::chrono::milliseconds) {}
+WriterLock::~WriterLock() = default;
+
+#else
+
+WriterLock::WriterLock(const std::string& lockFile, std::chrono::milliseconds wait) {
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Nowhere to keep a lock (a folder that takes no file): nobody to share
+    // it with either, and the writes themselves report what they cannot do.
+    if (fd < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        const int error = errno;
+        if (error == EINTR) continue;
+        // A file system without locks: go on unlocked, as its temporaries do.
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            held_ = error != EWOULDBLOCK;
+            ::close(fd);
+            return;
+        }
+        // Another writer's turn lasts as long as writing a few small files.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    fd_ = fd;
+}
+
+WriterLock::~WriterLock() {
+    if (fd_ >= 0) ::close(fd_);  // and with it the lock
+}
+
+#endif
 
 }  // namespace quorvan

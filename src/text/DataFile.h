@@ -2,6 +2,7 @@
 // user's file when a write fails half-way.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -78,6 +79,43 @@ void WriteDataFile(const Lines& lines, const std::string& path, const WriteFault
 // The same write of bytes as they are, with no line breaks added (the user's
 // data folder copies shipped files byte for byte).
 void WriteFileBytes(std::string_view bytes, const std::string& path, const WriteFault& fault = {});
+
+// Asked at the last moment before the new bytes take the file's place.
+using StillWanted = std::function<bool()>;
+
+// WriteFileBytes for a caller that decided on the write from what the file
+// held: `stillWanted` (when given) is asked after the seam's Replace step,
+// just before the rename (or before the first byte of a write in place).
+// When it says no, the file is left as it is, the temporary goes, and the
+// result is false; true when the file was written.
+bool WriteFileBytesIf(std::string_view bytes, const std::string& path, const StillWanted& stillWanted,
+                      const WriteFault& fault = {});
+
+// How long one of the program's writers waits for another's lock.
+inline constexpr std::chrono::milliseconds kWriterLockWait{5000};
+
+// The lock that the program's own writers of a folder take on one file beside
+// it (made when missing): the lay of an upgrade and Save, so that neither
+// writes over what the other has just decided on. Advisory (an editor is not
+// stopped by it) and released with the process however it ends. Held from
+// construction to destruction; others wait for it at most `wait`. Where no
+// lock file can be made or the file system has no locks, it counts as held:
+// there is nothing to share it with. On Windows it is never taken: the
+// program there reads its portable folder, which nothing lays.
+class WriterLock {
+public:
+    WriterLock(const std::string& lockFile, std::chrono::milliseconds wait);
+    ~WriterLock();
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+    // False when another writer held it for the whole wait.
+    bool Held() const { return held_; }
+
+private:
+    bool held_ = true;
+    int fd_ = -1;
+};
 
 // The temporary files and folders made beside `path` carry this infix after
 // the name: "." + name + infix + random letters on POSIX systems, name +

@@ -139,7 +139,11 @@ public:
     Text UnitDataFolder;
     Text UnitDataPath;
     bool DataFolderReadOnly = false;  // the shipped folder, used for want of a home folder
-    DataPaths Paths() const { return {DataFolder, DataPath, UnitDataFolder, UnitDataPath, DataFolderReadOnly}; }
+    Text DataFolderLock;              // the user's own folder: its writers' lock file
+    Text KeptFilesNotice;             // what an upgrade at this start kept, said once the window is shown
+    DataPaths Paths() const {
+        return {DataFolder, DataPath, UnitDataFolder, UnitDataPath, DataFolderReadOnly, DataFolderLock};
+    }
     // The regional separators; read at start-up and on every locale change.
     Separators Seps;
 
@@ -269,6 +273,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

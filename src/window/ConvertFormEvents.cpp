@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "window/ConvertForm.h"
@@ -224,6 +225,17 @@ bool TConvertForm::eventFilter(QObject* watched, QEvent* event) {
 void TConvertForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) ReadRegionalSettings();
     QMainWindow::changeEvent(event);
+}
+
+void TConvertForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (KeptFilesNotice.empty()) return;
+    // Said over the window once it is on the screen, the one time.
+    QMetaObject::invokeMethod(
+        this,
+        [this, notice = std::move(KeptFilesNotice)] { ShowInformationBox(this, notice); },
+        Qt::QueuedConnection);
+    KeptFilesNotice.clear();
 }
 
 void TConvertForm::keyPressEvent(QKeyEvent* event) {

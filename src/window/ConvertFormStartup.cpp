@@ -47,21 +47,31 @@ void TConvertForm::FormCreate(QObject* Sender) {
     InstanceMutex = CreateInstanceMutex(kInstanceMutexName);
 
     // The folder beside the program, else the user's own copy of the shipped
-    // one, made or upgraded here (or, with no home folder, the shipped one as
-    // it is); if that cannot be made, the load below reports its options file
-    // missing.
+    // one, made or upgraded here (or, with no home folder or none that takes
+    // the copy, the shipped one as it is); with nothing to read, the load
+    // below reports its options file missing.
     // Qt writes paths with '/' on every system; the data paths built from this
     // one are shown to the user and handed to Explorer, so they take the
     // system's own separator.
     const Text program = setup_.programFile
                              ? *setup_.programFile
                              : QStringToSystemText(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
-    const DataPaths paths = setup_.dataPaths ? *setup_.dataPaths : ResolveDataFolder(program, UserDataHome()).paths;
+    DataFolderChoice folder;
+    if (setup_.dataPaths)
+        folder.paths = *setup_.dataPaths;
+    else
+        folder = ResolveDataFolder(program, UserDataHome());
+    const DataPaths& paths = folder.paths;
+    // Why the data is not where the user would look, said before the load,
+    // which goes on with what there is to read.
+    if (!folder.notice.empty()) ShowInformationBox(nullptr, folder.notice);
     DataFolder = paths.dataFolder;
     DataPath = paths.dataPath;
     UnitDataFolder = paths.unitDataFolder;
     UnitDataPath = paths.unitDataPath;
     DataFolderReadOnly = paths.readOnly;
+    DataFolderLock = paths.lockFile;
+    KeptFilesNotice = folder.keptNotice;
     ReadRegionalSettings();
 
     ApplyCreationGeometry();

@@ -56,6 +56,12 @@ void ShowErrorBox(QWidget* parent, std::string_view message) {
     ShowMessageBox(parent, MessageIcon::Error, QString::fromLatin1(kApplicationTitle), ErrorBoxText(message));
 }
 
+void ShowInformationBox(QWidget* parent, std::string_view sentence) {
+    Text text(sentence);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    ShowMessageBox(parent, MessageIcon::Information, QString::fromLatin1(kApplicationTitle), ErrorBoxText(text));
+}
+
 QString JoinMessageLines(const QStringList& lines) {
 #ifdef _WIN32
     return lines.join(QStringLiteral("\r\n"));

@@ -39,6 +39,11 @@ QString ErrorBoxText(std::string_view message);
 // The error box: title "Quorvan", the error icon, ErrorBoxText(message).
 void ShowErrorBox(QWidget* parent, std::string_view message);
 
+// An information box titled "Quorvan" for a notice the program gives in
+// lower case without a full stop (as the CLI prints it after its name): its
+// first letter upper-cased, a full stop added as in an error box.
+void ShowInformationBox(QWidget* parent, std::string_view sentence);
+
 // Lines joined with the platform's line break, for texts of several lines.
 QString JoinMessageLines(const QStringList& lines);
 

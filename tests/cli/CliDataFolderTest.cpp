@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/InstalledLayout.h"
 #include "support/TempFolder.h"
 
 using quorvan::test::TempFolder;
@@ -23,7 +24,7 @@ struct Result {
 class InstalledCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(t.path() / "prefix/bin");
+        fs::create_directories(layout_.Bin());
         fs::create_directories(t.path() / "user");
         fs::copy_file(QUORVAN_CLI, Program());
         Ship("Quorvan.txt", "AutoCalc = Y\n");
@@ -33,11 +34,11 @@ protected:
         Ship("UnitData/Length.txt", "<metre, 1\n>foot, 3.28\n");
         Ship("UnitData/Mass.txt", "<gram, 1\n>kilogram, 1E-3\n");
     }
-    void Ship(const std::string& rel, const std::string& bytes) { t.Write("prefix/share/quorvan/QuorvanData/" + rel, bytes); }
-    std::string Program() const { return (t.path() / "prefix/bin/quorvan-cli").string(); }
-    std::string Home() const { return (t.path() / "home").string(); }
-    std::string User() const { return Home() + "/quorvan/QuorvanData"; }
-    std::string Shipped() const { return (t.path() / "prefix/share/quorvan/QuorvanData").string(); }
+    void Ship(const std::string& rel, const std::string& bytes) { layout_.Ship(rel, bytes); }
+    std::string Program() const { return layout_.Program(); }
+    std::string Home() const { return layout_.Home(); }
+    std::string User() const { return layout_.User().string(); }
+    std::string Shipped() const { return layout_.Shipped().string(); }
 
     // HOME is the test's own folder "user" unless given; nullptr unsets it.
     Result Run(const QString& program, const QStringList& args, const char* xdg,
@@ -66,7 +67,8 @@ protected:
         return Run(QString::fromStdString(Program()), args, Home().c_str());
     }
 
-    TempFolder t;
+    quorvan::test::InstalledLayout layout_{{}, "quorvan-cli"};
+    const TempFolder& t = layout_.t;
 };
 
 TEST_F(InstalledCli, DataFolderPrintsTheFolderTheCommandsRead) {
@@ -131,6 +133,52 @@ TEST_F(InstalledCli, WithoutAUsableHomeTheShippedFolderIsReadAsItIs) {
     EXPECT_FALSE(fs::exists(t.path() / "user/.local"));
 }
 
+// A home that takes no folder, and an upgrade that cannot be laid: every
+// command reads what there is, says why in one line on standard error, and
+// keeps its output and its exit status.
+TEST_F(InstalledCli, AFolderThatCannotBeWrittenIsSaidOnceAndStopsNothing) {
+    t.Write("file", "a file");
+    const std::string underFile = (t.path() / "file/data").string();
+    const std::string cannotCreate = "quorvan-cli: cannot create the data folder " + underFile +
+                                     "/quorvan/QuorvanData (Not a directory); reading the shipped folder " + Shipped() +
+                                     ", which Save cannot change\n";
+    const std::string cannotRefresh = "quorvan-cli: cannot bring the data folder " + User() +
+                                      " up to date with the shipped folder " + Shipped() + " (Cannot create file " +
+                                      User() + "/UnitData/Sub/Deep.txt); reading it as it is\n";
+    struct Row {
+        QStringList args;
+        int code;
+        std::string out;
+    };
+    const Row rows[] = {
+        {{"data-folder"}, 0, "<folder>\n"},
+        {{"convert", "1", "metre", "foot"}, 0, "3.28\n"},
+        {{"check"}, 0, ""},
+        {{"convert", "1", "metre", "gram"}, 2, ""},  // a unit of another dimension
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        const Result made = Run(QString::fromStdString(Program()), r.args, underFile.c_str());
+        EXPECT_EQ(made.code, r.code);
+        EXPECT_EQ(made.out, r.out == "<folder>\n" ? Shipped() + "\n" : r.out);
+        EXPECT_EQ(made.err.substr(0, cannotCreate.size()), cannotCreate);
+        EXPECT_EQ(made.err.find("quorvan-cli:", 1), r.code == 0 ? std::string::npos : cannotCreate.size());
+    }
+    EXPECT_EQ(t.Read("file"), "a file");
+
+    ASSERT_EQ(Run({"data-folder"}).err, "");  // makes the user's folder
+    t.Write("home/quorvan/QuorvanData/UnitData/Sub", "in the way");
+    Ship("UnitData/Sub/Deep.txt", "deep\n");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        const Result kept = Run(r.args);
+        EXPECT_EQ(kept.code, r.code);
+        EXPECT_EQ(kept.out, r.out == "<folder>\n" ? User() + "\n" : r.out);
+        EXPECT_EQ(kept.err.substr(0, cannotRefresh.size()), cannotRefresh);
+        EXPECT_EQ(kept.err.find("quorvan-cli:", 1), r.code == 0 ? std::string::npos : cannotRefresh.size());
+    }
+}
+
 TEST_F(InstalledCli, ConvertsWithTheShippedDataThroughTheUserFolder) {
     const Result r = Run({"convert", "1", "metre", "foot"});
     EXPECT_EQ(r.code, 0) << r.err;
@@ -147,6 +195,10 @@ TEST_F(InstalledCli, CheckListsFilesKeptAlthoughANewerShippedOneExists) {
 
     const Result r = Run({"check"});
     EXPECT_EQ(r.code, 0) << r.err;  // a kept file is no finding
+    // The start that lays the upgrade says so, once.
+    EXPECT_EQ(r.err, "quorvan-cli: the upgrade kept your own version of UnitData/Mass.txt in " + User() +
+                         ", although the shipped one changed; 'quorvan-cli check' lists them beside the shipped ones "
+                         "to compare\n");
     EXPECT_EQ(r.out, User() + "/UnitData/Mass.txt: kept your version; the shipped one is " + Shipped() +
                          "/UnitData/Mass.txt\n");
     EXPECT_EQ(t.Read("home/quorvan/QuorvanData/UnitData/Length.txt"), "<metre, 1\n>foot, 3.2808\n");
@@ -155,6 +207,7 @@ TEST_F(InstalledCli, CheckListsFilesKeptAlthoughANewerShippedOneExists) {
     t.Write("home/quorvan/QuorvanData/UnitData/Length.txt", "<metre, 1\n>foot, x\n");
     const Result findings = Run({"check"});
     EXPECT_EQ(findings.code, 1);
+    EXPECT_EQ(findings.err, "");
     EXPECT_NE(findings.out.find("Length.txt:2:"), std::string::npos) << findings.out;
     EXPECT_NE(findings.out.find("Mass.txt: kept your version"), std::string::npos) << findings.out;
 }

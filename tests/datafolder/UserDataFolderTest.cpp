@@ -14,7 +14,7 @@
 
 #include "data/Sha256.h"
 #include "data/UserDataFolder.h"
-#include "datafolder/Installed.h"
+#include "support/InstalledLayout.h"
 #include "support/TempFolder.h"
 #include "system/UserDataHome.h"
 
@@ -23,7 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UserFolder : public ::testing::Test, protected Installed {};
+class UserFolder : public ::testing::Test, protected InstalledLayout {
+protected:
+    UserFolder() : InstalledLayout(SmallShippedSet()) {}
+};
 
 TEST(Sha256, KnownDigests) {
     EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -175,12 +178,15 @@ TEST_F(UserFolder, FirstStartMakesAByteCopyAndStampsIt) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(t.path() / "home/quorvan")) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"QuorvanData", "QuorvanData.laid", "QuorvanData.seen"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"QuorvanData", "QuorvanData.laid", "QuorvanData.laid-copies",
+                                               "QuorvanData.seen"}));
+    // The files as laid, to carry a later Save over to a newer shipped file.
+    EXPECT_EQ(FolderTree(t.path() / "home/quorvan/QuorvanData.laid-copies"), FolderTree(Shipped()));
 }
 
 TEST_F(UserFolder, UpgradeKeepsChangedRefreshesUnchangedAddsNew) {
     Resolve();
-    WriteUser("Dimens.txt", "Length\n!Mass\n");  // as Save leaves it
+    WriteUser("Dimens.txt", "!Length\nMass ; by hand\n");  // not only what Save writes
     WriteUser("Mine.txt", "my own notes\n");      // not shipped: never touched
     // The newer shipped folder.
     Ship("Dimens.txt", "!Length\nMass\nTime\n");
@@ -189,7 +195,7 @@ TEST_F(UserFolder, UpgradeKeepsChangedRefreshesUnchangedAddsNew) {
     const std::string oldDimensHash = Sha256Hex("!Length\nMass\n");
 
     Resolve();
-    EXPECT_EQ(UserFile("Dimens.txt"), "Length\n!Mass\n");
+    EXPECT_EQ(UserFile("Dimens.txt"), "!Length\nMass ; by hand\n");
     EXPECT_EQ(UserFile("UnitData/Length.txt"), "<Metre, 1\n>Foot, 3.280839895\n");
     EXPECT_EQ(UserFile("UnitData/Time.txt"), "<Second, 1\n");
     EXPECT_EQ(UserFile("Mine.txt"), "my own notes\n");
@@ -249,16 +255,21 @@ TEST_F(UserFolder, ShippedFolderIsNeverWrittenEvenWhenReadOnly) {
 TEST_F(UserFolder, FailuresLeaveNothingThatLooksValid) {
     struct Row {
         const char* name;
-        void (*arrange)(const Installed&);
+        void (*arrange)(const InstalledLayout&);
+        std::string reason;
     };
     const Row rows[] = {
-        {"the user's quorvan folder is a file", [](const Installed& f) { f.t.Write("home/quorvan", "x"); }},
+        {"the user's quorvan folder is a file", [](const InstalledLayout& f) { f.t.Write("home/quorvan", "x"); },
+         "Not a directory"},
         {"the user folder's name is taken by a file",
-         [](const Installed& f) { f.t.Write("home/quorvan/QuorvanData", "x"); }},
+         [](const InstalledLayout& f) { f.t.Write("home/quorvan/QuorvanData", "x"); },
+         "the name is taken by something that is not a folder"},
+        {"the user data home is under a file", [](const InstalledLayout& f) { f.t.Write("home", "x"); },
+         "Not a directory"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Installed f;
+        InstalledLayout f(SmallShippedSet());
         r.arrange(f);
         const DataFolderChoice c = LocateDataFolder(f.Program(), f.Home());
         EXPECT_FALSE(PrepareDataFolder(c));
@@ -269,6 +280,101 @@ TEST_F(UserFolder, FailuresLeaveNothingThatLooksValid) {
         if (fs::is_directory(f.t.path() / "home/quorvan"))
             for (const auto& e : fs::directory_iterator(f.t.path() / "home/quorvan"))
                 EXPECT_EQ(e.path().filename(), "QuorvanData") << "left behind";
+
+        // The resolution reads the shipped folder as it is, and says why.
+        const auto shipped = Marks(f.Shipped());
+        const DataFolderChoice read = f.Resolve();
+        EXPECT_EQ(read.paths.dataFolder, f.Shipped().string());
+        EXPECT_TRUE(read.paths.readOnly);
+        EXPECT_EQ(read.shippedFolder, "");
+        EXPECT_EQ(read.notice, "cannot create the data folder " + f.User().string() + " (" + r.reason +
+                                   "); reading the shipped folder " + f.Shipped().string() + ", which Save cannot change");
+        EXPECT_TRUE(KeptBackFiles(read).empty());
+        EXPECT_EQ(Marks(f.Shipped()), shipped);
+    }
+}
+
+// An upgrade that cannot be laid (here a new file's folder is a file in the
+// user's folder; a full disk takes the same path) leaves the user's folder
+// read as it is, and says why at each start until it is laid.
+TEST_F(UserFolder, AnUpgradeThatCannotBeLaidKeepsTheUserFolderAndSaysWhy) {
+    Resolve();
+    WriteUser("UnitData/Sub", "in the way");
+    Ship("UnitData/Sub/Deep.txt", "deep\n");
+    const std::string stamp = StampText();
+    for (int start = 0; start < 2; ++start) {
+        const DataFolderChoice c = Resolve();
+        EXPECT_EQ(c.paths.dataFolder, User().string());
+        EXPECT_FALSE(c.paths.readOnly);
+        EXPECT_EQ(c.notice, "cannot bring the data folder " + User().string() + " up to date with the shipped folder " +
+                                Shipped().string() + " (Cannot create file " + User().string() +
+                                "/UnitData/Sub/Deep.txt); reading it as it is");
+        EXPECT_EQ(StampText(), stamp);
+    }
+    fs::remove(User() / "UnitData/Sub");
+    EXPECT_EQ(Resolve().notice, "");
+    EXPECT_EQ(UserFile("UnitData/Sub/Deep.txt"), "deep\n");
+    EXPECT_EQ(Resolve().notice, "");
+}
+
+// At an upgrade a file that differs from the copy it was laid from only in
+// what Save writes gets the newer shipped file with the user's saved choices
+// put in by Save's own passes; any other change keeps the user's file.
+TEST(UserFolderUpgrade, SavedChoicesAreCarriedOverToTheNewerShippedFile) {
+    struct Row {
+        const char* name;
+        std::string rel, laid, mine, shipped;
+        std::string after;  // empty: the user's file is kept as it is
+        bool laidBeforeCopies = false;
+    };
+    const Row rows[] = {
+        {"options saved", "Quorvan.txt", "AutoCalc = Y ; calc\nAutoFocus = Y\nFormat = A\nFileViewer = Notepad\n",
+         "AutoCalc = N ;calc\r\nAutoFocus = Y\r\nFormat = F\r\nFileViewer = Notepad\r\n",
+         "AutoCalc = Y ; calc\nAutoFocus = Y\nFormat = A\nFileViewer = Notepad\nFileEditor = Notepad\n",
+         "AutoCalc = N ;calc\r\nAutoFocus = Y\r\nFormat = F\r\nFileViewer = Notepad\r\nFileEditor = Notepad\r\n"},
+        {"an option edited by hand", "Quorvan.txt", "AutoCalc = Y\nFileViewer = Notepad\n",
+         "AutoCalc = N\r\nFileViewer = gedit\r\n", "AutoCalc = Y\nFileViewer = Notepad\nFormat = A\n", ""},
+        {"dimension saved twice", "Dimens.txt", "Length\n!Mass\n", " Length\r\n!Mass\r\n", "!Length\nMass\nTime\n",
+         " Length\r\n!Mass\r\nTime\r\n"},
+        {"units saved", "UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\nInch, 39.37\n",
+         ">Metre, 1\r\n Foot, 3.28\r\n<Inch, 39.37\r\n", "<Metre, 1\n>Foot, 3.280839895\nInch, 39.3700787\n",
+         ">Metre, 1\r\n Foot, 3.280839895\r\n<Inch, 39.3700787\r\n"},
+        {"the saved unit gone from the newer file", "UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\nInch, 39.37\n",
+         ">Metre, 1\r\n Foot, 3.28\r\n<Inch, 39.37\r\n", "<Metre, 1\n>Foot, 3.280839895\n",
+         ">Metre, 1\r\n Foot, 3.280839895\r\n"},
+        {"units saved, a factor edited by hand", "UnitData/Length.txt", "<Metre, 1\n>Foot, 3.28\nInch, 39.37\n",
+         ">Metre, 1\r\n Foot, 3.2808\r\n<Inch, 39.37\r\n", "<Metre, 1\n>Foot, 3.280839895\nInch, 39.3700787\n", ""},
+        {"two defaults, which no Save leaves", "Dimens.txt", "!Length\nMass\n", "!Length\r\n!Mass\r\n",
+         "!Length\nMass\nTime\n", ""},
+        {"a file Save never writes", "ReadMe.txt", "Read me\n", "Read me!\n", "Read me, please\n", ""},
+        {"a folder laid before copies were kept", "Dimens.txt", "Length\n!Mass\n", " Length\r\n!Mass\r\n",
+         "!Length\nMass\nTime\n", "", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        InstalledLayout f(SmallShippedSet());
+        f.Ship(r.rel, r.laid);
+        f.Resolve();
+        if (r.laidBeforeCopies) fs::remove_all(f.User().parent_path() / kCopiesFolderName);
+        f.WriteUser(r.rel, r.mine);
+        const std::string laidLine = f.StampLine(r.rel);
+        f.Ship(r.rel, r.shipped);
+
+        const DataFolderChoice c = f.Resolve();
+        const bool kept = r.after.empty();
+        EXPECT_EQ(f.UserFile(r.rel), kept ? r.mine : r.after);
+        EXPECT_NE(f.StampText().find((kept ? laidLine : f.StampLine(r.rel)) + "\n"), std::string::npos);
+        const std::vector<KeptFile> listed = KeptBackFiles(c);
+        EXPECT_EQ(listed.size(), kept ? 1u : 0u);
+        EXPECT_EQ(c.keptNotice.empty(), !kept);
+        if (kept) continue;
+
+        // The next upgrade carries the choices over again, from the new copy.
+        const std::string newer = r.shipped + "\n";
+        f.Ship(r.rel, newer);
+        f.Resolve();
+        EXPECT_EQ(f.UserFile(r.rel), r.after + "\r\n") << "a blank line more";
+        EXPECT_NE(f.StampText().find(f.StampLine(r.rel) + "\n"), std::string::npos);
     }
 }
 

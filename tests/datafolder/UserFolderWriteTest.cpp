@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,11 +19,13 @@
 
 #include "data/Sha256.h"
 #include "data/UserDataFolder.h"
-#include "datafolder/Installed.h"
+#include "support/InstalledLayout.h"
 #include "text/DataFile.h"
 
 namespace quorvan::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Turns a start that waits for ever into a failure; never reached otherwise.
 constexpr unsigned kHangBoundSeconds = 120;
@@ -48,7 +51,7 @@ bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGK
 
 // PrepareDataFolder in a child killed at the `killAt`-th call of the write
 // seam. Returns whether the kill came (else it ran to its end).
-bool PrepareAndKill(const Installed& f, int killAt) {
+bool PrepareAndKill(const InstalledLayout& f, int killAt) {
     const int status = InChild([&] {
         int step = 0;
         PrepareDataFolder(LocateDataFolder(f.Program(), f.Home()), [&](WritePoint&) {
@@ -73,7 +76,8 @@ std::vector<std::string> Others(const fs::path& folder, const std::set<std::stri
     return others;
 }
 
-const std::set<std::string> kBeside = {"QuorvanData", "QuorvanData.laid", "QuorvanData.seen"};
+const std::set<std::string> kBeside = {"QuorvanData",      "QuorvanData.laid",        "QuorvanData.seen",
+                                       "QuorvanData.lock", "QuorvanData.laid-copies", "QuorvanData.told"};
 
 class UserFolderKilled : public ::testing::Test {
 protected:
@@ -89,7 +93,7 @@ TEST_F(UserFolderKilled, FirstCopyAtEveryWriteStep) {
     int kills = 0;
     for (int killAt = 1; killAt < 500; ++killAt) {
         const std::string trial = "kill at " + std::to_string(killAt);
-        Installed f;
+        InstalledLayout f(SmallShippedSet());
         f.Ship("UnitData/Sub/Deep.txt", std::string("\xff\0\r\n", 4));
         const auto shipped = FolderTree(f.Shipped());
         if (!PrepareAndKill(f, killAt)) break;
@@ -119,25 +123,30 @@ TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
     int kills = 0;
     for (int killAt = 1; killAt < 500; ++killAt) {
         const std::string trial = "kill at " + std::to_string(killAt);
-        Installed f;
+        InstalledLayout f(SmallShippedSet());
         f.Resolve();
-        f.WriteUser("Dimens.txt", "Length\n!Mass\n");  // as Save leaves it
+        f.WriteUser("Dimens.txt", "!Length\nMass ; by hand\n");
+        f.WriteUser("UnitData/Mass.txt", "<Gram, 1\r\n Kilogram, 0.001\r\n");  // as Save leaves it
         f.WriteUser("Mine.txt", "my own notes\n");
         const std::string oldDimensHash = Sha256Hex("!Length\nMass\n");
         f.Ship("Dimens.txt", "!Length\nMass\nTime\n");
         f.Ship("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.280839895\n");
+        f.Ship("UnitData/Mass.txt", "<Gram, 1\n>Kilogram, 1E-3\nTonne, 1E-6\n");
         f.Ship("UnitData/Time.txt", "<Second, 1\n");
         f.Ship("UnitData/Sub/Deep.txt", "deep\n");
         const auto before = FolderTree(f.User());
         const std::string stampBefore = f.StampText();
         auto after = before;
         after["UnitData/Length.txt"] = "<Metre, 1\n>Foot, 3.280839895\n";
+        after["UnitData/Mass.txt"] = "<Gram, 1\r\n Kilogram, 1E-3\r\nTonne, 1E-6\r\n";  // the choices carried over
         after["UnitData/Time.txt"] = "<Second, 1\n";
         after["UnitData/Sub/Deep.txt"] = "deep\n";
         const std::string stampAfter = oldDimensHash + " Dimens.txt\n" + f.StampLine("Quorvan.txt") + "\n" +
                                        f.StampLine("UnitData/Length.txt") + "\n" + f.StampLine("UnitData/Mass.txt") +
                                        "\n" + f.StampLine("UnitData/Sub/Deep.txt") + "\n" +
                                        f.StampLine("UnitData/Time.txt") + "\n";
+        auto copiesAfter = FolderTree(f.Shipped());
+        copiesAfter["Dimens.txt"] = "!Length\nMass\n";  // kept: its copy is the one it was laid from
 
         if (!PrepareAndKill(f, killAt)) break;
         ++kills;
@@ -151,21 +160,29 @@ TEST_F(UserFolderKilled, UpgradeAtEveryWriteStep) {
         }
         ASSERT_TRUE(f.StampText() == stampBefore || f.StampText() == stampAfter) << trial;
 
-        // The next start finishes the upgrade: only the file the user saved is kept.
+        // The next start finishes the upgrade: only the file the user edited
+        // by hand is kept, and the user is told of it unless the note says
+        // the killed start got as far as telling.
+        const bool told = f.t.Exists("home/quorvan/QuorvanData.told") &&
+                          f.t.Read("home/quorvan/QuorvanData.told") == f.StampLine("Dimens.txt") + "\n";
         const DataFolderChoice c = f.Resolve();
+        ASSERT_EQ(c.keptNotice.empty(), told) << trial;
         ASSERT_EQ(FolderTree(f.User()), after) << trial;
         ASSERT_EQ(f.StampText(), stampAfter) << trial;
+        ASSERT_EQ(FolderTree(f.User().parent_path() / kCopiesFolderName), copiesAfter) << trial;
         ASSERT_EQ(Others(f.User().parent_path(), kBeside), std::vector<std::string>{}) << trial;
         const std::vector<KeptFile> kept = KeptBackFiles(c);
         ASSERT_EQ(kept.size(), 1u) << trial;
         ASSERT_EQ(kept[0].userFile, (f.User() / "Dimens.txt").string()) << trial;
+        ASSERT_EQ(f.t.Read("home/quorvan/QuorvanData.told"), f.StampLine("Dimens.txt") + "\n") << trial;
     }
-    // Three files written (a refresh and two new ones), the stamp and the record.
-    EXPECT_GE(kills, 5 * 4);
+    // Four files written (a refresh, a carried file and two new ones), their
+    // copies, the stamp, the note and the record.
+    EXPECT_GE(kills, 5 * 4 + 4 * 4);
 }
 
 TEST(UserFolderHostile, NamedPipeUnderAShippedNameIsSkippedNotWaitedFor) {
-    Installed f;
+    InstalledLayout f(SmallShippedSet());
     f.Resolve();
     fs::remove(f.User() / "Dimens.txt");
     ASSERT_EQ(::mkfifo((f.User() / "Dimens.txt").c_str(), 0600), 0);
@@ -256,8 +273,9 @@ private:
     std::map<int, fs::path> folders_;
 };
 
-class UserFolderStart : public ::testing::Test, protected Installed {
+class UserFolderStart : public ::testing::Test, protected InstalledLayout {
 protected:
+    UserFolderStart() : InstalledLayout(SmallShippedSet()) {}
     // What one start does to the shipped folder, the user's and the two records.
     std::vector<std::string> FilesTouchedByAStart() {
         FileEvents events({Shipped(), User(), User().parent_path()});
@@ -274,7 +292,7 @@ TEST_F(UserFolderStart, WithNothingNewerReadsOnlyTheStampAndTheRecord) {
     EXPECT_EQ(FilesTouchedByAStart(), none) << "the start after the first copy";
 
     // The user's own changes, without an upgrade: still nothing to compare.
-    WriteUser("Dimens.txt", "Length\n!Mass\n");
+    WriteUser("Dimens.txt", "!Length\nMass ; by hand\n");
     fs::remove(User() / "UnitData/Mass.txt");
     EXPECT_EQ(FilesTouchedByAStart(), none) << "after the user's changes";
 
@@ -283,7 +301,7 @@ TEST_F(UserFolderStart, WithNothingNewerReadsOnlyTheStampAndTheRecord) {
     ShipAsPackage("UnitData/Length.txt", "<Metre, 1\n>Foot, 3.280839895\n");
     EXPECT_NE(FilesTouchedByAStart(), none);
     EXPECT_EQ(UserFile("UnitData/Length.txt"), "<Metre, 1\n>Foot, 3.280839895\n");
-    EXPECT_EQ(UserFile("Dimens.txt"), "Length\n!Mass\n");
+    EXPECT_EQ(UserFile("Dimens.txt"), "!Length\nMass ; by hand\n");
     // ...and the kept file does not bring the comparison back at every start.
     EXPECT_EQ(FilesTouchedByAStart(), none) << "after an upgrade that kept a file";
     EXPECT_EQ(FilesTouchedByAStart(), none);
