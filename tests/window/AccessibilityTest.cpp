@@ -301,14 +301,18 @@ TEST_F(Accessibility, AltUSwapsTheUnitsAndAltRUsesTheResult) {
 // A unit label is cut at its width; the whole name is its tooltip and what
 // a screen reader reads of it, whatever the width.
 TEST_F(Accessibility, ACutUnitNameIsReadWholeFromTheTooltipAndByTheScreenReader) {
-    set_.length = SystemBytes("<Square metre (m\u00b2), 1\n>Square mile (mi\u00b2), 3.861021585424458E-7\nAre, 0.01\n");
+    // Names well past the labels' width in any system font: one that fits by
+    // a pixel on some system would prove nothing there.
+    set_.length = SystemBytes(
+        "<Square metre of floor area (m\u00b2), 1\n>Square mile of US survey (mi\u00b2), 3.861006E-7\nAre, 0.01\n");
     WriteData(set_);
     TConvertForm& f = MakeShown();
     struct Shown {
         Label* label;
         std::string name;
     };
-    for (const Shown& shown : {Shown{f.lblFrom, "Square metre (m\u00b2)"}, Shown{f.lblTo, "Square mile (mi\u00b2)"}}) {
+    for (const Shown& shown :
+         {Shown{f.lblFrom, "Square metre of floor area (m\u00b2)"}, Shown{f.lblTo, "Square mile of US survey (mi\u00b2)"}}) {
         SCOPED_TRACE(shown.label->objectName().toStdString());
         const QString name = QString::fromUtf8(shown.name.c_str());
         // Cut as the layout cuts it, at the same width as before.
