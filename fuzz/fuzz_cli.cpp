@@ -1,7 +1,8 @@
 // quorvan-cli's argument handling and commands (check above all) over fuzzed
 // arguments and fuzzed data files in a temporary data folder: Run never
-// throws, returns 0, 1 or 2, says nothing on standard error on success and
-// prefixes every diagnostic, and check's exit status matches its report.
+// throws, returns 0, 1 or 2, prefixes what it writes on standard error (on
+// success only warnings, such as a unit file it could not read), and
+// check's exit status matches its report, where hints never count.
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,7 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int code = cli::Run(args, env, out, err);
 
     FUZZ_CHECK(code == cli::kOk || code == cli::kFailure || code == cli::kUsage);
-    if (code == cli::kOk) FUZZ_CHECK(err.str().empty());
     if (!err.str().empty()) FUZZ_CHECK(err.str().rfind("quorvan-cli: ", 0) == 0 && err.str().back() == '\n');
     if (code != cli::kOk && out.str().empty()) FUZZ_CHECK(!err.str().empty());
     const std::string o = out.str();
@@ -127,10 +127,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const bool helpOrVersion = o.rfind("Usage:", 0) == 0 || o.rfind("quorvan-cli (Quorvan)", 0) == 0;
     if (positional == std::vector<std::string>{"check"} && err.str().empty() && !helpOrVersion) {
-        FUZZ_CHECK((code == cli::kOk) == o.empty());
         const std::string prefix = folder.root.string() + "/QuorvanData/";
-        for (const std::string& line : Split(o.substr(0, o.empty() ? 0 : o.size() - 1), '\n'))
-            if (!o.empty()) FUZZ_CHECK(line.rfind(prefix, 0) == 0);
+        bool finding = false;
+        for (const std::string& line : Split(o.substr(0, o.empty() ? 0 : o.size() - 1), '\n')) {
+            if (o.empty()) break;
+            FUZZ_CHECK(line.rfind(prefix, 0) == 0);
+            // "FILE:LINE: hint: ...": the reason of a finding may quote any text.
+            const size_t colon = line.find(':', prefix.size());
+            size_t end = colon == std::string::npos ? line.size() : colon + 1;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+            const bool hint = colon != std::string::npos && end > colon + 1 && line.compare(end, 8, ": hint: ") == 0;
+            if (!hint) finding = true;
+        }
+        FUZZ_CHECK((code == cli::kOk) == !finding);
     }
     return 0;
 }
