@@ -104,43 +104,35 @@ void RewriteFile(const std::string& path, const std::function<bool(Lines&)>& edi
     }
 }
 
+// One line routine over every line of a file, keeping the lines it changed.
+template <class Rewrite>
+bool RewriteLines(Lines& lines, Rewrite rewrite) {
+    bool any = false;
+    for (Text& line : lines) {
+        LineEdit e = rewrite(line);
+        if (e.changed) {
+            line = std::move(e.line);
+            any = true;
+        }
+    }
+    return any;
+}
+
 }  // namespace
 
 bool ApplyOptionChoices(Lines& lines, const SaveChoices& choices) {
-    bool any = false;
-    for (Text& line : lines) {
+    return RewriteLines(lines, [&](const Text& line) {
         const Text text = OptionLineFor(line, choices);
-        if (text.empty()) continue;
-        LineEdit e = ReplaceOptionLine(line, text);
-        if (e.changed) {
-            line = std::move(e.line);
-            any = true;
-        }
-    }
-    return any;
+        return text.empty() ? LineEdit{} : ReplaceOptionLine(line, text);
+    });
 }
 
 bool ApplyDefaultMark(Lines& lines, std::string_view name, char mark) {
-    bool any = false;
-    for (Text& line : lines) {
-        LineEdit e = MoveDefaultMark(line, name, mark);
-        if (e.changed) {
-            line = std::move(e.line);
-            any = true;
-        }
-    }
-    return any;
+    return RewriteLines(lines, [&](const Text& line) { return MoveDefaultMark(line, name, mark); });
 }
 
 bool ApplyUnitChoices(Lines& lines, std::string_view fromUnit, std::string_view toUnit) {
-    bool from = false;
-    for (Text& line : lines) {
-        LineEdit e = MoveFromMark(line, fromUnit, toUnit);
-        if (e.changed) {
-            line = std::move(e.line);
-            from = true;
-        }
-    }
+    const bool from = RewriteLines(lines, [&](const Text& line) { return MoveFromMark(line, fromUnit, toUnit); });
     const bool to = ApplyDefaultMark(lines, toUnit, '>');
     return from || to;
 }

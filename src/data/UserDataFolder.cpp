@@ -338,15 +338,17 @@ std::string Lay(const ShippedCopy& shipped, const fs::path& dest, const std::map
             stamp.push_back(srcHash + " " + rel);
         };
 
+        // The shipped bytes in place of what was decided on, unless that changed.
+        auto layShipped = [&](std::vector<std::string>& done) {
+            if (!WriteFileBytesIf(bytes, dst, unchanged, fault)) return keep();
+            done.push_back(rel);
+            laidNow();
+        };
+
         std::error_code ec;
         if (!fs::exists(dst, ec)) {
             MakeFolders(fs::path(dst).parent_path());
-            if (!WriteFileBytesIf(bytes, dst, unchanged, fault)) {
-                keep();
-                continue;
-            }
-            report.added.push_back(rel);
-            laidNow();
+            layShipped(report.added);
             continue;
         }
         const std::optional<std::string> mine = ReadIfAny(dst);
@@ -363,12 +365,7 @@ std::string Lay(const ShippedCopy& shipped, const fs::path& dest, const std::map
             continue;
         }
         if (dstHash == laidHash) {
-            if (!WriteFileBytesIf(bytes, dst, unchanged, fault)) {
-                keep();
-                continue;
-            }
-            report.refreshed.push_back(rel);
-            laidNow();
+            layShipped(report.refreshed);
             continue;
         }
         std::optional<std::string> carried;
